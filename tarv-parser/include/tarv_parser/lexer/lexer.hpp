@@ -1,0 +1,63 @@
+// The lexer: turns one source text into tokens on demand, and the lazy spanned-token pipeline over it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarv_parser/lexer/tokens.hpp"
+#include "tarv_parser/spanned_token.hpp"
+
+namespace tarv_parser::lexer {
+
+// One result of the lexer: a token, or an error over the bad text. The message
+// is set only by a failing callback (unterminated comment or string).
+struct LexItem {
+  bool is_error = false;
+  tokens::Token token;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  std::string message;
+};
+
+// Lexes `src`, which must stay alive for the lexer's life and be followed in
+// memory by a NUL byte (src.data()[src.size()] == '\0'; std::string and Python's
+// UTF-8 buffers guarantee this). NUL bytes inside the text are ordinary input.
+// Texts of 4 GiB or more are outside the offsets' range; callers refuse them.
+class Lexer {
+ public:
+  explicit Lexer(std::string_view src) noexcept : src_(src) {}
+
+  // Lexes the next token or error into `out`; false once the input has ended.
+  bool next(LexItem& out);
+
+  std::uint32_t token_start() const noexcept { return token_start_; }
+  std::uint32_t token_end() const noexcept { return token_end_; }
+
+ private:
+  std::string_view src_;
+  std::uint32_t token_start_ = 0;
+  std::uint32_t token_end_ = 0;
+};
+
+// The lazy pipeline: lexer results mapped to spanned tokens, errors becoming
+// `Error` tokens whose message is dropped.
+class SpannedTokens {
+ public:
+  SpannedTokens(std::string_view src, std::string_view file,
+                const Span* included_from = nullptr) noexcept
+      : lexer_(src), file_(file), included_from_(included_from) {}
+
+  bool next(SpannedToken& out);
+
+ private:
+  Lexer lexer_;
+  std::string_view file_;
+  const Span* included_from_;
+  LexItem item_;
+};
+
+// Every spanned token of `src`, in order.
+std::vector<SpannedToken> lex_all(std::string_view src, std::string_view file);
+
+}  // namespace tarv_parser::lexer

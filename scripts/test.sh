@@ -12,7 +12,7 @@ fi
 python3 -m pip install -q --disable-pip-version-check \
   "scikit-build-core>=0.10" "re2c>=4.0" "cmake>=3.20" ninja pytest hypothesis
 
-build_dir=build/test
+build_dir=build
 python3 -m pip install -q --disable-pip-version-check --no-build-isolation . \
   -Cbuild-dir="$build_dir" -Ccmake.define.TARV_BUILD_TESTS=ON -Ccmake.build-type=RelWithDebInfo
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

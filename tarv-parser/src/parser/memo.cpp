@@ -55,15 +55,14 @@ Result<Piece> replay(TokenStream& s, const MemoEntry& e) {
                    m.refs.begin() + e.first + e.refs_count);
     return Piece(e.span, e.refs_count);
   }
-  const bool exact = s.exact_errors();
-  VerboseError err = e.first != kNoMemoError ? m.errors[e.first] : VerboseError{};
-  return e.outcome == MemoOutcome::Cut ? ParseFailure::cut(std::move(err), exact)
-                                       : ParseFailure::backtrack(std::move(err), exact);
+  const auto kind = e.outcome == MemoOutcome::Cut ? ParseFailure::Kind::Cut : ParseFailure::Kind::Backtrack;
+  if (e.first == kNoMemoError) return ParseFailure::bare(kind);
+  return ParseFailure{kind, std::make_unique<VerboseError>(m.errors[e.first])};
 }
 
 void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
             std::uint32_t pending_base, const Result<Piece>& r,
-            const std::optional<VerboseError>& note) {
+            const VerboseError* note) {
   MemoTable& m = s.memo();
   MemoEntry e;
   e.rule = &rule;
@@ -87,9 +86,9 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
     const ParseFailure& f = r.failure();
     if (f.kind == ParseFailure::Kind::Incomplete) return;  // never produced; not worth keeping
     e.outcome = f.is_cut() ? MemoOutcome::Cut : MemoOutcome::Backtrack;
-    if (f.detailed) {
+    if (f.detailed()) {
       e.first = static_cast<std::uint32_t>(m.errors.size());
-      m.errors.push_back(f.error);
+      m.errors.push_back(f.error());
     }
   }
   m.insert(e);

@@ -37,10 +37,10 @@ ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenSt
     case ParseFailure::Kind::Incomplete:
       return internal(kIncompleteMessage);
     case ParseFailure::Kind::Cut:
-      out.error = std::move(f.error);  // alone: whatever was noted is dropped
+      if (f.detail) out.error = std::move(*f.detail);  // alone: whatever was noted is dropped
       break;
     case ParseFailure::Kind::Backtrack:
-      out.error = std::move(f.error);
+      if (f.detail) out.error = std::move(*f.detail);
       if (auto& slot = s.slot()) out.error.or_in_place(std::move(*slot));
       break;
   }

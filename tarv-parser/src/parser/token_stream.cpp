@@ -21,16 +21,21 @@ TokenStream::~TokenStream() = default;
 
 void TokenStream::note(VerboseError&& e) {
   if (!options_.exact_errors) return;
-  std::optional<VerboseError>& slot = notes_.back();
+  note(std::make_unique<VerboseError>(std::move(e)));
+}
+
+void TokenStream::note(std::unique_ptr<VerboseError> e) {
+  if (!e) return;
+  std::unique_ptr<VerboseError>& slot = notes_.back();
   if (!slot) {
-    slot.emplace(std::move(e));
+    slot = std::move(e);
   } else {
-    slot->or_in_place(std::move(e));
+    slot->or_in_place(std::move(*e));
   }
 }
 
-std::optional<VerboseError> TokenStream::pop_note_frame() {
-  std::optional<VerboseError> top = std::move(notes_.back());
+std::unique_ptr<VerboseError> TokenStream::pop_note_frame() {
+  std::unique_ptr<VerboseError> top = std::move(notes_.back());
   notes_.pop_back();
   return top;
 }

@@ -33,13 +33,13 @@ TEST(Token, MatchesKindAndText) {
   auto miss = utils::token(f.s, Token::with_text(TokenKind::SimpleIdentifier, "c"));
   ASSERT_FALSE(miss.ok());
   EXPECT_TRUE(miss.failure().is_backtrack());
-  EXPECT_EQ(miss.failure().error.found->text(), "b");
-  EXPECT_EQ(miss.failure().error.expected, std::vector<Expectation>{Id("c")});
+  EXPECT_EQ(miss.failure().error().found->text(), "b");
+  EXPECT_EQ(miss.failure().error().expected, std::vector<Expectation>{Id("c")});
   EXPECT_EQ(f.s.position(), 2u);
   // token_literal adds no expectation and yields the token itself.
   auto lit = utils::token_literal(f.s, Token::of(TokenKind::Comma));
   ASSERT_FALSE(lit.ok());
-  EXPECT_TRUE(lit.failure().error.expected.empty());
+  EXPECT_TRUE(lit.failure().error().expected.empty());
   auto b = utils::token_literal(f.s, Token::with_text(TokenKind::SimpleIdentifier, "b"));
   ASSERT_TRUE(b.ok());
   EXPECT_EQ(b.value().index, 2u);
@@ -51,9 +51,9 @@ TEST(Token, OnEmptyInput) {
   TokenStream s(none, {});
   auto r = utils::token(s, kComma);
   ASSERT_FALSE(r.ok());
-  EXPECT_FALSE(r.failure().error.found);
-  EXPECT_TRUE(r.failure().error.span.file.empty());
-  EXPECT_EQ(r.failure().error.expected, std::vector<Expectation>{T(TokenKind::Comma)});
+  EXPECT_FALSE(r.failure().error().found);
+  EXPECT_TRUE(r.failure().error().span.file.empty());
+  EXPECT_EQ(r.failure().error().expected, std::vector<Expectation>{T(TokenKind::Comma)});
 }
 
 TEST(OptNote, AbsentNotesAndPresentYields) {
@@ -98,7 +98,7 @@ TEST(OptNote, PartialMatchIsGivenBackAndCutPasses) {
 
   auto cut = opt_note(f.s, [](TokenStream& s) -> Result<Unit> {
     s.set_position(2);
-    return ParseFailure::cut(from_input(s), true);
+    return ParseFailure::cut(from_input(s));
   });
   ASSERT_FALSE(cut.ok());
   EXPECT_TRUE(cut.failure().is_cut());
@@ -145,8 +145,8 @@ TEST(RepeatNote, AnEmptyMatchIsACut) {
   auto r = RepeatNote{[](TokenStream& s) { return optional_token(s, kComma); }}(f.s);
   ASSERT_FALSE(r.ok());
   EXPECT_TRUE(r.failure().is_cut());
-  EXPECT_TRUE(r.failure().error.expected.empty());
-  EXPECT_EQ(r.failure().error.found->text(), "a");
+  EXPECT_TRUE(r.failure().error().expected.empty());
+  EXPECT_EQ(r.failure().error().found->text(), "a");
 }
 
 TEST(Alternation, FirstSuccessMergedFailuresAndCut) {
@@ -159,7 +159,7 @@ TEST(Alternation, FirstSuccessMergedFailuresAndCut) {
   f.s.set_position(0);
   auto all_fail = alt(f.s, tok(TokenKind::Comma), tok(TokenKind::Minus));
   ASSERT_FALSE(all_fail.ok());
-  EXPECT_EQ(all_fail.failure().error.expected,
+  EXPECT_EQ(all_fail.failure().error().expected,
             (std::vector<Expectation>{T(TokenKind::Comma), T(TokenKind::Minus)}));
 
   // The second alternative gets two tokens further: only its error remains.
@@ -172,13 +172,13 @@ TEST(Alternation, FirstSuccessMergedFailuresAndCut) {
         return utils::token(s, TokenKind::SColon);
       });
   ASSERT_FALSE(further.ok());
-  EXPECT_EQ(further.failure().error.found->text(), "b");
-  EXPECT_EQ(further.failure().error.expected, std::vector<Expectation>{T(TokenKind::SColon)});
+  EXPECT_EQ(further.failure().error().found->text(), "b");
+  EXPECT_EQ(further.failure().error().expected, std::vector<Expectation>{T(TokenKind::SColon)});
 
   int third_runs = 0;
   auto cut = alt(
       g.s, tok(TokenKind::Comma),
-      [](TokenStream& s) -> Result<Metadata> { return ParseFailure::cut(from_input(s), true); },
+      [](TokenStream& s) -> Result<Metadata> { return ParseFailure::cut(from_input(s)); },
       [&](TokenStream& s) {
         ++third_runs;
         return tok(TokenKind::Plus)(s);
@@ -197,14 +197,14 @@ TEST(KeywordChoice, IndexOrOrderedExpectations) {
   EXPECT_EQ(hit.value().metadata.span, (PackedSpan{0, 1, 0}));
   auto miss = keyword_choice3(f.s, a, b, c);
   ASSERT_FALSE(miss.ok());
-  EXPECT_EQ(miss.failure().error.expected,
+  EXPECT_EQ(miss.failure().error().expected,
             (std::vector<Expectation>{T(TokenKind::Plus), T(TokenKind::Minus), T(TokenKind::Star)}));
   EXPECT_EQ(f.s.position(), 1u);
   f.s.set_position(2);
   auto eoi = keyword_choice2(f.s, a, b);
   ASSERT_FALSE(eoi.ok());
-  EXPECT_FALSE(eoi.failure().error.found);
-  EXPECT_EQ(eoi.failure().error.expected.size(), 2u);
+  EXPECT_FALSE(eoi.failure().error().found);
+  EXPECT_EQ(eoi.failure().error().expected.size(), 2u);
 
   f.s.set_position(0);
   auto node = keyword_node<3>(f.s, NodeKind::BinaryOperator, {a, b, c});
@@ -224,8 +224,8 @@ TEST(LookAheads, RewindAndReport) {
 
   auto refused = not_followed_by(f.s, identifier);
   ASSERT_FALSE(refused.ok());
-  EXPECT_TRUE(refused.failure().error.expected.empty());
-  EXPECT_EQ(refused.failure().error.found->text(), "a");
+  EXPECT_TRUE(refused.failure().error().expected.empty());
+  EXPECT_EQ(refused.failure().error().found->text(), "a");
   f.s.set_position(1);
   auto allowed = not_followed_by(f.s, identifier);
   ASSERT_TRUE(allowed.ok());
@@ -239,8 +239,8 @@ TEST(VerifiedMapAndKeepFirst, RefusalRewindsWithoutExpectation) {
   auto r = identifier(f.s);  // next_token under verified_map, refused for `,`
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(f.s.position(), 1u);
-  EXPECT_TRUE(r.failure().error.expected.empty());
-  EXPECT_EQ(r.failure().error.found->kind, TokenKind::Comma);
+  EXPECT_TRUE(r.failure().error().expected.empty());
+  EXPECT_EQ(r.failure().error().found->kind, TokenKind::Comma);
   f.s.set_position(0);
   auto k = keep_first(f.s, identifier, [](TokenStream& s) { return utils::token(s, TokenKind::Comma); });
   ASSERT_TRUE(k.ok());
@@ -252,7 +252,7 @@ TEST(Label, FollowsTheBodysExpectations) {
   Fixture f(";");
   auto r = term(f.s);
   ASSERT_FALSE(r.ok());
-  EXPECT_EQ(r.failure().error.expected,
+  EXPECT_EQ(r.failure().error().expected,
             (std::vector<Expectation>{T(TokenKind::Paren), Expectation::of_label("a term")}));
 }
 

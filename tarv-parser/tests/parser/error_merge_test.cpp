@@ -79,34 +79,34 @@ TEST(VerboseErrorMerge, IsAssociativeSoNotesReplayAsOne) {
 }
 
 TEST(ParseFailureMerge, CutWinsAndBacktracksMerge) {
-  auto bt = [](std::uint32_t at) { return ParseFailure::backtrack(at_token(at, {L("b")}), true); };
-  auto cut = [](std::string_view tag) { return ParseFailure::cut(at_token(0, {L(tag)}), true); };
+  auto bt = [](std::uint32_t at) { return ParseFailure::backtrack(at_token(at, {L("b")})); };
+  auto cut = [](std::string_view tag) { return ParseFailure::cut(at_token(0, {L(tag)})); };
   ParseFailure m = ParseFailure::or_(bt(3), cut("c"));
   EXPECT_TRUE(m.is_cut());
-  EXPECT_EQ(m.error.expected, std::vector<Expectation>{L("c")});
+  EXPECT_EQ(m.error().expected, std::vector<Expectation>{L("c")});
   m = ParseFailure::or_(cut("c"), bt(3));
   EXPECT_TRUE(m.is_cut());
-  EXPECT_EQ(m.error.expected, std::vector<Expectation>{L("c")});
+  EXPECT_EQ(m.error().expected, std::vector<Expectation>{L("c")});
   m = ParseFailure::or_(cut("first"), cut("second"));
-  EXPECT_EQ(m.error.expected, std::vector<Expectation>{L("first")});
+  EXPECT_EQ(m.error().expected, std::vector<Expectation>{L("first")});
   m = ParseFailure::or_(bt(3), bt(3));
   EXPECT_TRUE(m.is_backtrack());
-  EXPECT_EQ(m.error.expected.size(), 2u);
-  ParseFailure inc{ParseFailure::Kind::Incomplete, true, {}};
-  EXPECT_EQ(ParseFailure::or_(cut("c"), inc).kind, ParseFailure::Kind::Incomplete);
+  EXPECT_EQ(m.error().expected.size(), 2u);
+  EXPECT_EQ(ParseFailure::or_(cut("c"), ParseFailure::bare(ParseFailure::Kind::Incomplete)).kind,
+            ParseFailure::Kind::Incomplete);
 }
 
 TEST(ParseFailureMerge, ContextAppendsOnlyWithDetail) {
-  ParseFailure f = ParseFailure::cut(at_token(1, {L("body")}), true);
+  ParseFailure f = ParseFailure::cut(at_token(1, {L("body")}));
   f = std::move(f).add_context(Token::of(TokenKind::Comma));
   f = std::move(f).add_context("a label");
   EXPECT_TRUE(f.is_cut());
-  EXPECT_EQ(f.error.expected,
+  EXPECT_EQ(f.error().expected,
             (std::vector<Expectation>{L("body"), Expectation::of_token(Token::of(TokenKind::Comma)),
                                       L("a label")}));
-  ParseFailure fast = ParseFailure::backtrack({}, false);
+  ParseFailure fast = ParseFailure::bare(ParseFailure::Kind::Backtrack);
   fast = std::move(fast).add_context("ignored");
-  EXPECT_TRUE(fast.error.expected.empty());
+  EXPECT_FALSE(fast.detailed());
 }
 
 TEST(FromInput, AtTokenAtEndAndOnEmptyInput) {

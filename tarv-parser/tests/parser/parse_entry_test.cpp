@@ -43,7 +43,7 @@ Result<Piece> noted_then_cut(TokenStream& s) {
   return Piece();
 }
 
-Result<Piece> incomplete(TokenStream&) { return ParseFailure{ParseFailure::Kind::Incomplete, true, {}}; }
+Result<Piece> incomplete(TokenStream&) { return ParseFailure::bare(ParseFailure::Kind::Incomplete); }
 
 TEST(ParseEntry, MergesTheFailureWithTheNotedError) {
   struct Case {

@@ -23,7 +23,6 @@ Span at(std::string_view file, std::uint32_t start, std::uint32_t end = 0,
 TEST(SpanCompare, FollowsIncludeAndExpansionChains) {
   // main.sv: `include "inc.sv" at 20..36; a macro use at 50..55 whose body sits in main.sv 5..15.
   const Span include_site = at("main.sv", 20, 36);
-  const Span macro_use = at("main.sv", 50, 55);
   const Span body_a = at("main.sv", 6), body_b = at("main.sv", 9);
   const Span before = at("main.sv", 10), after = at("main.sv", 40);
   const Span in_inc = at("inc.sv", 3, 0, nullptr, &include_site);
@@ -84,7 +83,9 @@ TEST(SpanCompare, IsATotalPreorderOverRandomChains) {
       ASSERT_EQ(ab == 0, a->indeces_to_compare() == b->indeces_to_compare());
       for (const Span* c : spans) {
         const int bc = rank(Span::compare(*b, *c));
-        if (ab <= 0 && bc <= 0) ASSERT_LE(rank(Span::compare(*a, *c)), 0);
+        if (ab <= 0 && bc <= 0) {
+          ASSERT_LE(rank(Span::compare(*a, *c)), 0);
+        }
       }
     }
 }

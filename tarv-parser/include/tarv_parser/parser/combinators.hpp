@@ -47,8 +47,7 @@ Result<Acc> fold_repeat0_(TokenStream& s, P&& p, Acc init, Step&& step) {
     const Checkpoint cp = s.checkpoint();
     auto r = p(s);
     if (r.ok()) {
-      if (s.position() == cp.position) return ParseFailure::cut(
-          s.exact_errors() ? from_input(s) : VerboseError{}, s.exact_errors());
+      if (s.position() == cp.position) return cut_here(s);
       step(acc, std::move(r).take());
       continue;
     }

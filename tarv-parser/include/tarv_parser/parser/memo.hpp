@@ -60,7 +60,7 @@ namespace memo_detail {
 Result<Piece> replay(TokenStream& s, const MemoEntry& e);
 void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
             std::uint32_t pending_base, const Result<Piece>& r,
-            const std::optional<VerboseError>& note);
+            const VerboseError* note);
 }  // namespace memo_detail
 
 // Runs `body(s)` for `rule` at the current position with `arg`, or replays a
@@ -76,10 +76,10 @@ Result<Piece> memoized(TokenStream& s, const MemoRule& rule, std::uint32_t arg, 
   const bool exact = s.exact_errors();
   if (exact) s.push_note_frame();
   Result<Piece> r = body(s);
-  std::optional<VerboseError> note;
+  std::unique_ptr<VerboseError> note;
   if (exact) note = s.pop_note_frame();
-  memo_detail::record(s, rule, start, arg, base, r, note);
-  if (note) s.note(std::move(*note));
+  memo_detail::record(s, rule, start, arg, base, r, note.get());
+  s.note(std::move(note));
   return r;
 }
 

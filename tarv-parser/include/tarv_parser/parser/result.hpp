@@ -1,6 +1,7 @@
 // ParseFailure and Result: how a rule fails (Backtrack or Cut, with its error) or succeeds.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -19,18 +20,24 @@ struct ParseFailure {
   enum class Kind : std::uint8_t { Backtrack, Cut, Incomplete };
 
   Kind kind = Kind::Backtrack;
-  // False while the parser runs without building errors (its first, fast
-  // pass): the error is then left empty and appending context does nothing.
-  bool detailed = false;
-  VerboseError error;
+  // The error, kept out of line so that failures stay small on the stack and
+  // cheap to pass back through every rule. Null while the parser runs without
+  // building errors (its fast first pass); appending context then does nothing.
+  std::unique_ptr<VerboseError> detail;
 
-  static ParseFailure backtrack(VerboseError e, bool detailed) {
-    return {Kind::Backtrack, detailed, std::move(e)};
+  static ParseFailure backtrack(VerboseError e) {
+    return {Kind::Backtrack, std::make_unique<VerboseError>(std::move(e))};
   }
-  static ParseFailure cut(VerboseError e, bool detailed) { return {Kind::Cut, detailed, std::move(e)}; }
+  static ParseFailure cut(VerboseError e) { return {Kind::Cut, std::make_unique<VerboseError>(std::move(e))}; }
+  // A failure of the fast pass: the kind alone.
+  static ParseFailure bare(Kind k) { return {k, nullptr}; }
 
   bool is_backtrack() const noexcept { return kind == Kind::Backtrack; }
   bool is_cut() const noexcept { return kind == Kind::Cut; }
+  bool detailed() const noexcept { return detail != nullptr; }
+  // The error; only for a detailed failure.
+  VerboseError& error() noexcept { return *detail; }
+  const VerboseError& error() const noexcept { return *detail; }
 
   // Two Backtracks merge their errors; otherwise the first Cut in argument
   // order wins unchanged (an Incomplete would beat both).
@@ -38,18 +45,18 @@ struct ParseFailure {
     if (a.kind == Kind::Incomplete) return a;
     if (b.kind == Kind::Incomplete) return b;
     if (a.kind == Kind::Backtrack && b.kind == Kind::Backtrack) {
-      if (a.detailed) a.error.or_in_place(std::move(b.error));
+      if (a.detail && b.detail) a.detail->or_in_place(std::move(*b.detail));
       return a;
     }
     return a.kind == Kind::Cut ? std::move(a) : std::move(b);
   }
 
   ParseFailure add_context(lexer::tokens::Token t) && {
-    if (detailed) error.push(Expectation::of_token(t));
+    if (detail) detail->push(Expectation::of_token(t));
     return std::move(*this);
   }
   ParseFailure add_context(std::string_view label) && {
-    if (detailed) error.push(Expectation::of_label(label));
+    if (detail) detail->push(Expectation::of_label(label));
     return std::move(*this);
   }
 };

@@ -66,14 +66,13 @@ class TokenStream {
   bool exact_errors() const noexcept { return options_.exact_errors; }
   // Notes a swallowed failure: stored in the slot, or merged into it.
   void note(VerboseError&& e);
-  void note(ParseFailure&& f) {
-    if (f.detailed) note(std::move(f.error));
-  }
-  // The furthest failure noted so far (read by the parse entry).
-  std::optional<VerboseError>& slot() noexcept { return notes_.front(); }
+  void note(std::unique_ptr<VerboseError> e);
+  void note(ParseFailure&& f) { note(std::move(f.detail)); }
+  // The furthest failure noted so far (read by the parse entry); null when none.
+  std::unique_ptr<VerboseError>& slot() noexcept { return notes_.front(); }
   // Memoised calls collect their own notes so that a memo hit can replay them.
   void push_note_frame() { notes_.emplace_back(); }
-  std::optional<VerboseError> pop_note_frame();
+  std::unique_ptr<VerboseError> pop_note_frame();
 
   // --- tree
   Tree& tree() noexcept { return tree_; }
@@ -100,7 +99,7 @@ class TokenStream {
   std::span<const SpannedToken> tokens_;
   Options options_;
   std::uint32_t pos_ = 0;
-  std::vector<std::optional<VerboseError>> notes_;
+  std::vector<std::unique_ptr<VerboseError>> notes_;
   Tree tree_;
   std::vector<NodeId> pending_;
   std::unique_ptr<MemoTable> memo_;

@@ -10,8 +10,13 @@ namespace tarv_parser::parser {
 // does not move. In the fast pass the error stays empty.
 VerboseError from_input(const TokenStream& s);
 
+// A Backtrack at the current position with no expectation (kind alone in the fast pass).
 inline ParseFailure backtrack_here(const TokenStream& s) {
-  return ParseFailure::backtrack(s.exact_errors() ? from_input(s) : VerboseError{}, s.exact_errors());
+  return s.exact_errors() ? ParseFailure::backtrack(from_input(s))
+                          : ParseFailure::bare(ParseFailure::Kind::Backtrack);
+}
+inline ParseFailure cut_here(const TokenStream& s) {
+  return s.exact_errors() ? ParseFailure::cut(from_input(s)) : ParseFailure::bare(ParseFailure::Kind::Cut);
 }
 
 }  // namespace tarv_parser::parser

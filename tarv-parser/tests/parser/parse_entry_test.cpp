@@ -2,6 +2,10 @@
 // the unsupported incomplete outcome, the stub top rule and the rule table.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "toy_grammar.hpp"
 
 namespace {
@@ -119,6 +123,41 @@ TEST(ParseEntry, ToyGrammarTrees) {
     });
     EXPECT_EQ(render(o), c.want) << c.src;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParseEntry, CorpusThroughTheStubTopRule) {
+  namespace fs = std::filesystem;
+  const fs::path root(TARV_CORPUS_DIR);
+  if (!fs::is_directory(root)) GTEST_SKIP() << "no corpus at " << root;
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().extension() != ".sv") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = entry.path().string();
+    std::vector<tarv_parser::SpannedToken> toks;
+    for (auto& t : tarv_parser::lexer::lex_all(src, name)) {
+      const auto k = t.token.kind;
+      if (k != TokenKind::Newline && k != TokenKind::OnelineComment && k != TokenKind::BlockComment)
+        toks.push_back(t);
+    }
+    auto o = tarv_parser::parser::parse(toks);
+    ASSERT_EQ(o.status, tarv_parser::parser::ParseOutcome::Status::Ok) << name;
+    const auto span = o.root().span();
+    if (toks.empty()) {
+      EXPECT_TRUE(span.file.empty()) << name;
+    } else {
+      EXPECT_EQ(span.file, name);
+      EXPECT_EQ(span.start, toks.front().span.start) << name;
+      EXPECT_EQ(span.end, toks.back().span.end) << name;
+    }
+    ++files;
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace

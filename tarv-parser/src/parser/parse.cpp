@@ -68,6 +68,8 @@ ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, Parse
     out.status = ParseOutcome::Status::StackExhausted;
     out.message = e.what();
     return out;
+  } catch (const std::logic_error& e) {
+    return internal(e.what());  // a rule broke the framework's contract
   }
 }
 

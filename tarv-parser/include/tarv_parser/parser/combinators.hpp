@@ -111,7 +111,8 @@ auto alt(TokenStream& s, P0&& first, Ps&&... rest) -> std::invoke_result_t<P0&, 
   return std::move(*acc);
 }
 
-// Look-ahead: runs p and comes back to the start whatever the outcome.
+// Look-ahead: runs p and comes back to the start whatever the outcome. Nodes
+// p built are dropped with the rewind, so look at tokens and outcomes only.
 template <class P>
 auto look_ahead(TokenStream& s, P&& p) -> std::invoke_result_t<P&, TokenStream&> {
   const Checkpoint cp = s.checkpoint();

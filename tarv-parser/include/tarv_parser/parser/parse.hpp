@@ -26,7 +26,7 @@ struct ParseOutcome {
     Ok,              // tree and roots are set
     Error,           // error is set
     StackExhausted,  // message names the construct, file and offset
-    Internal,        // message is an internal failure's fixed text
+    Internal,        // message is an internal failure's text (incomplete, or a rule broke a contract)
   };
   Status status = Status::Internal;
   Tree tree;

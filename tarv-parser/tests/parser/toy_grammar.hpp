@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "tarv_parser/lexer/lexer.hpp"
-#include "tarv_parser/parser/combinators.hpp"
-#include "tarv_parser/parser/memo.hpp"
 #include "tarv_parser/parser/parse.hpp"
+#include "tarv_parser/parser/rule.hpp"
 #include "tarv_syntax/iter.hpp"
 
 namespace toy {

@@ -10,35 +10,38 @@ std::size_t MemoTable::slot_of(const MemoRule* rule, std::uint32_t pos, std::uin
   h ^= (std::uint64_t{pos} << 32 | arg) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
   h *= 0xff51afd7ed558ccdull;
   h ^= h >> 33;
-  return static_cast<std::size_t>(h) & (slots_.size() - 1);
+  return static_cast<std::size_t>(h) & (index_.size() - 1);
 }
 
 const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept {
-  if (slots_.empty()) return nullptr;
-  for (std::size_t i = slot_of(rule, pos, arg);; i = (i + 1) & (slots_.size() - 1)) {
-    const MemoEntry& e = slots_[i];
-    if (!e.rule) return nullptr;
-    if (e.rule == rule && e.pos == pos && e.arg == arg) return &e;
+  if (index_.empty()) return nullptr;
+  for (std::size_t i = slot_of(rule, pos, arg);; i = (i + 1) & (index_.size() - 1)) {
+    const std::uint32_t n = index_[i];
+    if (n == 0) return nullptr;
+    const MemoEntry& e = entries_[n - 1];
+    if (e.pos == pos && e.rule == rule && e.arg == arg) return &e;
   }
 }
 
 void MemoTable::grow() {
-  std::vector<MemoEntry> old = std::move(slots_);
-  slots_.assign(old.empty() ? 1024 : old.size() * 2, MemoEntry{});
-  used_ = 0;
-  for (const MemoEntry& e : old)
-    if (e.rule) insert(e);
+  index_.assign(index_.empty() ? 1024 : index_.size() * 2, 0);
+  for (std::uint32_t n = 0; n < entries_.size(); ++n) {
+    const MemoEntry& e = entries_[n];
+    std::size_t i = slot_of(e.rule, e.pos, e.arg);
+    while (index_[i] != 0) i = (i + 1) & (index_.size() - 1);
+    index_[i] = n + 1;
+  }
 }
 
 void MemoTable::insert(const MemoEntry& e) {
-  if ((used_ + 1) * 2 > slots_.size()) grow();
-  for (std::size_t i = slot_of(e.rule, e.pos, e.arg);; i = (i + 1) & (slots_.size() - 1)) {
-    if (!slots_[i].rule) {
-      slots_[i] = e;
-      ++used_;
-      return;
-    }
+  entries_.push_back(e);
+  if (entries_.size() * 2 > index_.size()) {
+    grow();  // indexes every entry, the new one included
+    return;
   }
+  std::size_t i = slot_of(e.rule, e.pos, e.arg);
+  while (index_[i] != 0) i = (i + 1) & (index_.size() - 1);
+  index_[i] = static_cast<std::uint32_t>(entries_.size());
 }
 
 namespace memo_detail {

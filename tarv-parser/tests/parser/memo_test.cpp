@@ -75,6 +75,27 @@ TEST(Memo, NestingCostsLinearWork) {
   EXPECT_GT(g_term_bodies, 3 * 3 * 3 * 3 * 3 * 3);
 }
 
+TEST(Memo, TableFindsEveryEntryAcrossGrowth) {
+  static constexpr MemoRule kA{"a"}, kB{"b"};
+  MemoTable t;
+  for (std::uint32_t pos = 0; pos < 5000; ++pos) {
+    MemoEntry e;
+    e.rule = pos % 3 ? &kA : &kB;
+    e.pos = pos;
+    e.arg = pos % 7;
+    e.end = pos + 1;
+    t.insert(e);
+  }
+  EXPECT_EQ(t.size(), 5000u);
+  for (std::uint32_t pos = 0; pos < 5000; ++pos) {
+    const MemoEntry* e = t.find(pos % 3 ? &kA : &kB, pos, pos % 7);
+    ASSERT_NE(e, nullptr) << pos;
+    EXPECT_EQ(e->end, pos + 1);
+    EXPECT_EQ(t.find(pos % 3 ? &kB : &kA, pos, pos % 7), nullptr);
+    EXPECT_EQ(t.find(pos % 3 ? &kA : &kB, pos, pos % 7 + 1), nullptr);
+  }
+}
+
 TEST(Memo, EntryAndNodeSizes) {
   // Figures quoted in the design notes; a change here should be deliberate.
   EXPECT_EQ(sizeof(tarv_syntax::NodeRec), 24u);

@@ -26,7 +26,7 @@ inline constexpr std::uint32_t kNoMemoError = 0xffffffffu;
 // (usually one) and, in the exact pass only, copies of the failure's and the
 // notes' errors.
 struct MemoEntry {
-  const MemoRule* rule = nullptr;  // null marks a free slot
+  const MemoRule* rule = nullptr;
   std::uint32_t pos = 0;
   std::uint32_t arg = 0;
   std::uint32_t end = 0;
@@ -39,11 +39,17 @@ struct MemoEntry {
   MemoOutcome outcome = MemoOutcome::Success;
 };
 
+// Entries sit densely in insertion order; the open-addressing index holds
+// only their numbers, so a remembered outcome costs its entry plus 8 to 16
+// bytes of index (kept at most half full).
 class MemoTable {
  public:
   const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept;
   void insert(const MemoEntry& e);
-  std::size_t size() const noexcept { return used_; }
+  std::size_t size() const noexcept { return entries_.size(); }
+  std::size_t bytes_used() const noexcept {
+    return entries_.capacity() * sizeof(MemoEntry) + index_.capacity() * sizeof(std::uint32_t);
+  }
 
   std::vector<NodeId> refs;
   std::vector<VerboseError> errors;
@@ -52,8 +58,8 @@ class MemoTable {
   std::size_t slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept;
   void grow();
 
-  std::vector<MemoEntry> slots_;
-  std::size_t used_ = 0;
+  std::vector<MemoEntry> entries_;
+  std::vector<std::uint32_t> index_;  // entry number + 1; 0 marks a free slot
 };
 
 namespace memo_detail {

@@ -26,7 +26,7 @@ class SharedText {
     return *this;
   }
   ~SharedText() {
-    if (rep_ && --rep_->refs == 0) delete rep_;
+    if (rep_) release(rep_);
   }
   std::string_view view() const noexcept { return rep_ ? std::string_view(rep_->text) : std::string_view(); }
   friend bool operator==(const SharedText& a, const SharedText& b) noexcept {
@@ -38,6 +38,7 @@ class SharedText {
     std::size_t refs;
     std::string text;
   };
+  static void release(Rep* rep) noexcept;  // out of line: drops one count, frees at zero
   Rep* rep_ = nullptr;
 };
 

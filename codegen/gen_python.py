@@ -14,7 +14,7 @@ import gen_tokens  # noqa: E402  (the one reader of the token kind table)
 
 RECORD_PREFIX = "tarv_python_iface_"
 BUILTIN_TYPES = {"str", "int", "bool", "object", "Any", "None", "Path", "list"}
-NATIVE_INTS = {"u32": "std::uint32_t", "usize": "std::size_t"}
+NATIVE_INTS = {"u32": "std::uint32_t", "usize": "binding::Word"}
 CLASS_FLAGS = {"final", "compare", "str", "frozen"}
 
 

@@ -174,14 +174,14 @@ bool from_python(PyObject* o, std::uint32_t& out) {
   return true;
 }
 
-bool from_python(PyObject* o, std::size_t& out) {
+bool from_python(PyObject* o, Word& out) {
   unsigned long long v = 0;
   if (!index_to_u64(o, v)) return false;
   if (v > std::numeric_limits<std::size_t>::max()) {
     PyErr_SetString(PyExc_OverflowError, "out of range integral type conversion attempted");
     return false;
   }
-  out = static_cast<std::size_t>(v);
+  out.value = static_cast<std::size_t>(v);
   return true;
 }
 

@@ -94,7 +94,11 @@ bool bind_tuple(const Signature& sig, PyObject* args, PyObject* kwargs, PyObject
 
 bool from_python(PyObject* o, std::string& out);
 bool from_python(PyObject* o, std::uint32_t& out);
-bool from_python(PyObject* o, std::size_t& out);
+// An unsigned machine word, kept distinct from std::uint32_t where the two are one type.
+struct Word {
+  std::size_t value = 0;
+};
+bool from_python(PyObject* o, Word& out);
 bool from_python(PyObject* o, bool& out);
 bool from_python(PyObject* o, Ref& out);
 

@@ -1,6 +1,10 @@
 // Class creation from specs, and the tuple-like protocol shared by all variants without fields.
 #include "variant_class.hpp"
 
+#include <sched.h>
+
+#include <vector>
+
 namespace tarv_python::binding {
 
 namespace {
@@ -9,7 +13,7 @@ Py_ssize_t unit_len(PyObject*) noexcept { return 0; }
 
 PyObject* unit_getitem(PyObject*, PyObject* key) noexcept {
   return guard([&]() -> PyObject* {
-    std::size_t idx = 0;
+    Word idx;
     if (!convert_arg(key, idx, "idx")) return nullptr;
     PyErr_SetString(PyExc_IndexError, "tuple index out of range");
     return nullptr;
@@ -55,13 +59,66 @@ PyObject* create_variant(PyObject* base, const VariantDef& v) {
   return cls.release();
 }
 
+// Marks a class slot as being filled by this thread; other threads wait for it to finish.
+class CreationGuard {
+ public:
+  explicit CreationGuard(PyTypeObject** slot) : slot_(slot) {
+    unsigned long me = PyThread_get_thread_ident();
+    while (Owner* o = find(slot)) {
+      if (o->thread == me) {
+        PyErr_SetString(PyExc_RuntimeError, "class object needed while it is being created");
+        return;
+      }
+      Py_BEGIN_ALLOW_THREADS;
+      sched_yield();
+      Py_END_ALLOW_THREADS;
+    }
+    if (*slot == nullptr) {
+      owners().push_back({slot, me});
+      held_ = true;
+    }
+  }
+  ~CreationGuard() {
+    if (!held_) return;
+    auto& v = owners();
+    for (auto it = v.begin(); it != v.end(); ++it) {
+      if (it->slot == slot_) {
+        v.erase(it);
+        break;
+      }
+    }
+  }
+  explicit operator bool() const noexcept { return held_; }
+
+ private:
+  struct Owner {
+    PyTypeObject** slot;
+    unsigned long thread;
+  };
+  static std::vector<Owner>& owners() {
+    static std::vector<Owner> v;  // touched only with the interpreter lock held
+    return v;
+  }
+  static Owner* find(PyTypeObject** slot) {
+    for (auto& o : owners()) {
+      if (o.slot == slot) return &o;
+    }
+    return nullptr;
+  }
+  PyTypeObject** slot_;
+  bool held_ = false;
+};
+
 }  // namespace
 
 PyObject* create_class(PyType_Spec* spec, PyTypeObject** slot, const VariantDef* variants,
                        std::size_t count, PyTypeObject** variant_slots) {
-  // The interpreter lock is held and nothing below runs Python code, so no other thread can
-  // interleave a second creation.
   if (*slot != nullptr) return Py_NewRef(reinterpret_cast<PyObject*>(*slot));
+  // Allocation may run a collection and with it finalizers, which may switch threads: a
+  // thread that finds the class being made waits, without the lock, until it is done.
+  CreationGuard creating(slot);
+  if (*slot != nullptr) return Py_NewRef(reinterpret_cast<PyObject*>(*slot));
+  if (!creating) return nullptr;
   Ref cls = Ref::steal(PyType_FromSpec(spec));
   if (!cls) return nullptr;
   std::vector<Ref> made;

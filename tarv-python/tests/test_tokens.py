@@ -132,6 +132,13 @@ def test_unit_index_that_does_not_convert(index, exc):
     assert e.value.__notes__ == ["while processing 'idx'"]
 
 
+def test_a_variant_constructor_makes_only_its_own_class():
+    for make in (lambda: Token.Always.__new__(Token.And), lambda: Token.Always.__new__(Token),
+                 lambda: object.__new__(Token.Always), lambda: Token.__new__(Token.Always)):
+        with pytest.raises(TypeError):
+            make()
+
+
 def test_unit_is_not_iterable():
     with pytest.raises(TypeError):
         list(Token.Always())

@@ -116,6 +116,10 @@ bool from_python(PyObject* o, std::optional<T>& out) {
 
 template <class T>
 bool from_python(PyObject* o, std::vector<T>& out) {
+  if (!PySequence_Check(o)) {
+    raise_not_instance(o, "Sequence");
+    return false;
+  }
   Ref seq = Ref::steal(PySequence_Fast(o, "expected a sequence"));
   if (!seq) return false;
   Py_ssize_t n = PySequence_Size(seq.get());
@@ -142,6 +146,7 @@ bool convert_arg(PyObject* o, T& out, const char* name) {
 }
 
 Ref to_python(const std::string& s);
+inline Ref none() noexcept { return Ref::borrow(Py_None); }
 Ref to_python(std::uint32_t v);
 
 // ---- borrow flags: shared for reads and comparisons, exclusive for assignments

@@ -46,3 +46,25 @@ def test_bad_tables_fail(tmp_path, table, message):
     r = run(tmp_path, table)
     assert r.returncode != 0
     assert message in r.stderr
+
+
+def test_constructor_and_method_records(tmp_path):
+    import json
+    table = GOOD + "  new(a: str, b: C | None)\n  method m(x: list[C]) -> None mut\n    doc Does m\n"
+    r = run(tmp_path, table)
+    assert r.returncode == 0, r.stderr
+    recs = {line.split(" ", 2)[1]: json.loads(line.split(" ", 2)[2]) for line in r.stdout.splitlines()}
+    cid = recs["C"]["id"]
+    assert recs["C.__new__"] == {
+        "arguments": {"args": [
+            {"annotation": {"type": "attribute", "value": {"type": "name", "id": "builtins"},
+                            "attr": "str"}, "name": "a"},
+            {"annotation": {"type": "binop", "left": {"type": "id", "id": cid}, "op": "bitor",
+                            "right": {"type": "constant", "kind": "none"}}, "name": "b"}],
+            "posonlyargs": [{"name": "cls"}]},
+        "name": "__new__", "parent": cid, "returns": {"type": "id", "id": cid}, "type": "function"}
+    m = recs["C.m"]
+    assert m["doc"] == "Does m" and m["arguments"]["posonlyargs"] == [{"name": "self"}]
+    assert m["arguments"]["args"][0]["annotation"]["value"] == {
+        "type": "attribute", "value": {"type": "name", "id": "collections.abc"}, "attr": "Sequence"}
+    assert m["returns"] == {"type": "constant", "kind": "none"}

@@ -139,6 +139,24 @@ def test_a_variant_constructor_makes_only_its_own_class():
             make()
 
 
+def test_python_subclass_of_token_cannot_make_instances():
+    class Mine(Token):
+        pass
+    for make in (Mine, lambda: object.__new__(Mine), lambda: Token.Always.__new__(Mine)):
+        with pytest.raises(TypeError):
+            make()
+
+
+def test_class_reassignment_keeps_values_sound():
+    tok = Token.Always()
+    try:
+        tok.__class__ = Token.SimpleIdentifier
+    except TypeError:
+        return
+    # The value still holds kind Always: it prints and compares by that kind, text is empty.
+    assert str(tok) == "always" and tok.text == "" and tok == Token.Always()
+
+
 def test_unit_is_not_iterable():
     with pytest.raises(TypeError):
         list(Token.Always())

@@ -40,7 +40,12 @@ int main(int argc, char** argv) {
   std::size_t count = 0;
   for (int r = 0; r < repeat; ++r) {
     auto t0 = Clock::now();
-    auto toks = tarv_parser::lexer::lex_all(src, "bench.sv");
+    std::size_t n = 0;
+    {
+      tarv_parser::lexer::SpannedTokens lexing(src, "bench.sv");
+      tarv_parser::SpannedToken t;
+      while (lexing.next(t)) ++n;
+    }
     auto t1 = Clock::now();
     // What lex() does before the first Python object: owned values with one shared file name.
     SharedText file("bench.sv");
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
       values.push_back({std::move(v), span_value(t.span, file)});
     }
     auto t2 = Clock::now();
-    count = toks.size();
+    count = n;
     best_lex = std::min(best_lex, std::chrono::duration<double>(t1 - t0).count());
     best_values = std::min(best_values, std::chrono::duration<double>(t2 - t1).count());
   }

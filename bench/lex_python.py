@@ -49,14 +49,14 @@ int main(int argc, char** argv) {
     auto t1 = Clock::now();
     // What lex() does before the first Python object: owned values with one shared file name.
     SharedText file("bench.sv");
-    std::vector<SpannedTokenValue> values;
-    values.reserve(src.size() / 4 + 16);
+    std::vector<std::vector<SpannedTokenValue>> chunks;
     tarv_parser::lexer::SpannedTokens it(src, "bench.sv");
     tarv_parser::SpannedToken t;
     while (it.next(t)) {
+      if (chunks.empty() || chunks.back().size() == 8192) chunks.emplace_back().reserve(8192);
       TokenValue v{t.token.number(), {}};
       if (t.token.has_text()) v.text.assign(t.token.text());
-      values.push_back({std::move(v), span_value(t.span, file)});
+      chunks.back().push_back({std::move(v), span_value(t.span, file)});
     }
     auto t2 = Clock::now();
     count = n;

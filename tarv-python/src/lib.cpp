@@ -1,9 +1,10 @@
 // The tarv_python module: its definition, the execution step that registers every name in
 // table order, and the lex function.
+#include "interface.hpp"  // Python.h first
+
 #include <limits>
 #include <vector>
 
-#include "interface.hpp"
 #include "tarv_parser/lexer/lexer.hpp"
 
 namespace tarv_python {
@@ -82,18 +83,28 @@ binding::Ref lex(PyObject* /*module*/, std::string src, std::string file_name) {
   }
   // One shared copy of the file name serves every span of the call.
   SharedText file(file_name);
-  std::vector<SpannedTokenValue> values;
-  values.reserve(src.size() / 4 + 16);
+  // Values are collected in fixed-size chunks: nothing is moved as the count grows, and
+  // nothing is reserved for tokens that never come.
+  constexpr std::size_t kChunk = 8192;
+  std::vector<std::vector<SpannedTokenValue>> chunks;
+  std::size_t count = 0;
   tarv_parser::lexer::SpannedTokens tokens(src, file_name);
   tarv_parser::SpannedToken t;
-  while (tokens.next(t)) values.push_back({token_value(t.token), span_value(t.span, file)});
+  while (tokens.next(t)) {
+    if (chunks.empty() || chunks.back().size() == kChunk) chunks.emplace_back().reserve(kChunk);
+    chunks.back().push_back({token_value(t.token), span_value(t.span, file)});
+    ++count;
+  }
 
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(values.size())));
+  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(count)));
   if (!list) return {};
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    Ref obj = to_python(std::move(values[i]));
-    if (!obj) return {};
-    PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), obj.release());
+  Py_ssize_t i = 0;
+  for (auto& chunk : chunks) {
+    for (auto& value : chunk) {
+      Ref obj = to_python(std::move(value));
+      if (!obj) return {};
+      PyList_SetItem(list.get(), i++, obj.release());
+    }
   }
   return list;
 }

@@ -1,12 +1,13 @@
 // Span and Bytes: the Python properties, and reading a span's text back from its file.
+// Python.h comes first: it fixes the large-file and feature macros the system headers read.
+#include "interface.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
-
-#include "interface.hpp"
 
 namespace tarv_python {
 
@@ -102,11 +103,12 @@ binding::Ref read_span_text(const SpanValue& span) {
   constexpr std::size_t kChunk = 1 << 16;
   std::size_t want = span.end - span.start;
   std::string buf;
-  buf.reserve(want < kChunk ? want : kChunk);
-  char chunk[kChunk];
   while (buf.size() < want) {
-    std::size_t ask = want - buf.size() < kChunk ? want - buf.size() : kChunk;
-    ssize_t got = ::read(fd.get(), chunk, ask);
+    std::size_t have = buf.size();
+    std::size_t ask = want - have < kChunk ? want - have : kChunk;
+    buf.resize(have + ask);
+    ssize_t got = ::read(fd.get(), buf.data() + have, ask);
+    buf.resize(have + (got > 0 ? static_cast<std::size_t>(got) : 0));
     if (got < 0) {
       if (errno == EINTR) continue;
       raise_errno(errno);
@@ -116,7 +118,6 @@ binding::Ref read_span_text(const SpanValue& span) {
       raise_os("failed to fill whole buffer");
       return {};
     }
-    buf.append(chunk, static_cast<std::size_t>(got));
   }
   Utf8Error err{};
   if (!validate_utf8(reinterpret_cast<const unsigned char*>(buf.data()), buf.size(), err)) {

@@ -65,7 +65,9 @@ struct SpanValue {
   SpanValue(SpanValue&& o) noexcept = default;
   SpanValue& operator=(const SpanValue& o);
   SpanValue& operator=(SpanValue&& o) noexcept;
-  ~SpanValue();
+  ~SpanValue() {
+    if (has_links()) clear_links();
+  }
 
   bool has_links() const noexcept { return expanded_from || included_from; }
   // Frees both chains now, iteratively.

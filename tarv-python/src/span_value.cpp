@@ -77,8 +77,6 @@ SpanValue& SpanValue::operator=(SpanValue&& o) noexcept {
   return *this;
 }
 
-SpanValue::~SpanValue() { clear_links(); }
-
 void SpanValue::clear_links() noexcept {
   delete_tree(expanded_from.release());
   delete_tree(included_from.release());

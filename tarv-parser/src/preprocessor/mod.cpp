@@ -291,6 +291,8 @@ std::optional<Tokens> preprocess(TokenSource& source, PreprocessorState& state,
   LineNotingSource noting(source, state);
   TokenIterator it(has_text ? source : static_cast<TokenSource&>(noting));
   Tokens out;
+  // About one token per six bytes of ordinary source; saves most regrowth.
+  out.reserve(text.size() / 6);
   for (;;) {
     Result r = preprocess_helper(it, out, state, cache);
     if (!r) break;

@@ -14,7 +14,7 @@ namespace {
 // Pairs the actual arguments with the formal parameters, in parameter order;
 // defaults serve only the parameters after the last actual argument.
 Result resolve_text_macro_args(std::vector<Tokens>& actual,
-                               const std::vector<state::MacroParameter>& formal,
+                               const std::vector<state::FormalParameter>& formal,
                                const Span& define_span, const SpannedToken& use, ArgMap& map) {
   if (actual.size() > formal.size()) {
     return PE::TooManyMacroArguments{std::string(use.token.text()), define_span, use.span,
@@ -25,8 +25,8 @@ Result resolve_text_macro_args(std::vector<Tokens>& actual,
   for (std::size_t i = 0; i < formal.size(); ++i) {
     if (i < actual.size()) {
       map.emplace_back(formal[i].name.text, std::move(actual[i]));
-    } else if (formal[i].default_tokens) {
-      map.emplace_back(formal[i].name.text, *formal[i].default_tokens);
+    } else if (formal[i].default_value) {
+      map.emplace_back(formal[i].name.text, formal[i].default_value->tokens);
     } else {
       return PE::MissingMacroArgument{define_span, use.span, std::string(formal[i].name.text)};
     }
@@ -72,8 +72,6 @@ Result preprocess_macro(TokenIterator& it, PreprocessorState& state, Preprocesso
   const Span define_span = def->name.span;
   ArgMap args;
   if (def->body.kind == state::DefineBody::Kind::Params) {
-    // Copied: gathering the arguments runs the loop again, which must not see a stale table.
-    auto params = state.get_macro_tokens(name)->params.value();
     SpannedToken paren;
     bool found = false;
     while (it.next(paren)) {
@@ -85,6 +83,7 @@ Result preprocess_macro(TokenIterator& it, PreprocessorState& state, Preprocesso
     std::vector<Tokens> actual;
     for (;;) {
       Tokens arg;
+      arg.reserve(8);
       Result r;
       {
         FlagGuard guard(state.in_macro_arguments, true);
@@ -95,9 +94,13 @@ Result preprocess_macro(TokenIterator& it, PreprocessorState& state, Preprocesso
       actual.push_back(std::move(arg));
       if (is(r->get_if<PE::EndOfArgument>()->token, TokenKind::EParen)) break;
     }
-    if (Result r = resolve_text_macro_args(actual, params, define_span, use, args)) return r;
+    // Gathering ran the loop again; look the definition up afresh rather than
+    // trust a pointer into the table across it.
     def = state.find_define(name);
     if (def == nullptr) return PE::UndefinedMacro{std::string(name), use.span};
+    if (Result r = resolve_text_macro_args(actual, def->body.params, define_span, use, args)) {
+      return r;
+    }
   }
   Tokens substituted;
   if (Result r = replace_macro_tokens(def->body.tokens, args, state, cache, substituted)) return r;

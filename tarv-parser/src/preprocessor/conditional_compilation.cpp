@@ -36,7 +36,7 @@ Result get_ifdef_macro_expression(TokenIterator& it, const PreprocessorState& st
                                   bool& value) {
   SpannedToken t;
   if (!it.next(t)) return PE::IncompleteDirective{blame};
-  if (depth > kMaxExpressionDepth) {
+  if (depth > kMaxExpressionDepth || state.stack_exhausted()) {
     return E::verbose(&t.token, t.span, Expectation::of_label(E::kExpressionDepthLabel));
   }
   if (is(t, TokenKind::Paren)) {

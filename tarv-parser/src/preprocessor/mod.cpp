@@ -255,7 +255,7 @@ class LineNotingSource final : public TokenSource {
 Result preprocess_helper(TokenIterator& it, Tokens& out, PreprocessorState& state,
                          PreprocessorCache& cache) {
   RunGuard guard(state);
-  if (state.run_depth > kMaxRunDepth) {
+  if (state.run_depth > kMaxRunDepth || state.stack_exhausted()) {
     const SpannedToken& at = it.last();
     return E::verbose(&at.token, at.span,
                       tarv_parser::error::Expectation::of_label(E::kNestingDepthLabel));
@@ -288,6 +288,7 @@ std::optional<Tokens> preprocess(TokenSource& source, PreprocessorState& state,
   std::string_view text;
   const bool has_text = source.source_text(file, text);
   if (has_text) state.included_files.emplace(file, text);
+  if (state.stack_limit == nullptr) state.stack_limit = PreprocessorState::thread_stack_limit();
   LineNotingSource noting(source, state);
   TokenIterator it(has_text ? source : static_cast<TokenSource&>(noting));
   Tokens out;

@@ -1,6 +1,8 @@
 // The state's macro table, directive logs and line counting.
 #include "tarv_parser/preprocessor/state.hpp"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -153,6 +155,22 @@ std::optional<std::string_view> PreprocessorState::get_slice(const Span& s) cons
   std::string_view text = it->second;
   if (s.start > s.end || s.end > text.size()) return std::nullopt;
   return text.substr(s.start, s.end - s.start);
+}
+
+const char* PreprocessorState::thread_stack_limit() noexcept {
+  // Asking for the bounds can read /proc on the main thread: once per thread is enough.
+  thread_local const char* limit = [] {
+    pthread_attr_t attr;
+    void* low = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return static_cast<const char*>(nullptr);
+    pthread_attr_getstack(&attr, &low, &size);
+    pthread_attr_destroy(&attr);
+    if (low == nullptr || size == 0) return static_cast<const char*>(nullptr);
+    const std::size_t reserve = std::min<std::size_t>(std::size_t{256} << 10, size / 4);
+    return static_cast<const char*>(low) + reserve;
+  }();
+  return limit;
 }
 
 }  // namespace tarv_parser::preprocessor::state

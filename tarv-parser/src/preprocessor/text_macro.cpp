@@ -104,6 +104,16 @@ Result preprocess_macro(TokenIterator& it, PreprocessorState& state, Preprocesso
   }
   Tokens substituted;
   if (Result r = replace_macro_tokens(def->body.tokens, args, state, cache, substituted)) return r;
+  std::uint64_t chain = 0;
+  for (const Span* s = use.span.expanded_from; s != nullptr; s = s->expanded_from) ++chain;
+  std::uint64_t cost = substituted.size();
+  for (const SpannedToken& t : substituted) {
+    if (!t.span.file.empty()) cost += chain + 1;
+  }
+  if (cost > state.expansion_budget) {
+    return E::verbose(&use.token, use.span, Expectation::of_label(E::kExpansionBudgetLabel));
+  }
+  state.expansion_budget -= cost;
   for (SpannedToken& t : substituted) t.span = expansion_span(t.span, use.span, cache);
   it.prepend_tokens(substituted, depth + 1);
   return std::nullopt;

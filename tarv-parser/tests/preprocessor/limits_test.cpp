@@ -40,6 +40,29 @@ TEST(Limits, SelfExpandingMacrosStop) {
   }
 }
 
+TEST(Limits, ExpansionBudgetStopsRunawayGrowth) {
+  // Each round leaves an error and a few tokens, and nests one level deeper: the
+  // links copied grow with the square of the depth, so the budget ends it first.
+  const std::string sources[] = {
+      "`define A `B x y z `A\n`A",
+      "`define A x x\n`define B `A `A\n`define C `B `B\n`define D `C `C\n"
+      "`define E `D `D\n`define F `E `E\n`define G `F `F\n`F `G `G `G",
+  };
+  for (const auto& src : sources) {
+    SCOPED_TRACE(src);
+    std::string text = src;
+    pp::PreprocessorCache cache;
+    pp::PreprocessorState state({}, {});
+    state.expansion_budget = 300;
+    pp::TextTokenSource source(text, "top.sv");
+    EXPECT_FALSE(pp::preprocess(source, state, cache));
+    ASSERT_FALSE(state.errors.empty());
+    EXPECT_TRUE(state.errors.back().is_depth_limit());
+    EXPECT_NE(err_str(state.errors.back()).find(pp::error::kExpansionBudgetLabel),
+              std::string::npos);
+  }
+}
+
 // Runs `f` on a thread with a 1 MiB stack, smaller than any interpreter thread's default.
 void on_small_stack(const std::function<void()>& f) {
   pthread_attr_t attr;

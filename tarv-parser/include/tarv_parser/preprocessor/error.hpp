@@ -80,6 +80,8 @@ inline constexpr std::string_view kPreprocessorErrorNames[] = {
 inline constexpr std::string_view kMacroDepthLabel = "a macro expansion nested less than 1024 deep";
 inline constexpr std::string_view kNestingDepthLabel =
     "directives and macro arguments nested less than 512 deep";
+inline constexpr std::string_view kExpansionBudgetLabel =
+    "less macro expansion: the call's budget of expanded tokens and links is spent";
 inline constexpr std::string_view kExpressionDepthLabel =
     "a preprocessor macro expression nested less than 256 deep";
 

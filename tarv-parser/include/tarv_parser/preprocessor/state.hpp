@@ -99,6 +99,22 @@ class PreprocessorState {
   KeywordStandard keyword_standard = KeywordStandard::V1800_2023;
   // Nested runs of the directive loop now open; bounded so hostile nesting ends cleanly.
   std::uint32_t run_depth = 0;
+  // What macro expansion may still create in this call, counted in tokens plus
+  // expansion links: each expanded token copies its use's whole link chain, so
+  // self-feeding macros cost depth squared and must be cut off before memory is.
+  std::uint64_t expansion_budget = kDefaultExpansionBudget;
+  // Below this address the native stack is too short for one more nested run;
+  // set by the driver from the calling thread's stack bounds.
+  const char* stack_limit = nullptr;
+
+  static constexpr std::uint64_t kDefaultExpansionBudget = std::uint64_t{1} << 24;
+
+  bool stack_exhausted() const noexcept {
+    return stack_limit != nullptr &&
+           static_cast<const char*>(__builtin_frame_address(0)) < stack_limit;
+  }
+  // The stack limit for the calling thread, keeping a reserve for unwinding and errors.
+  static const char* thread_stack_limit() noexcept;
 
   void err(PreprocessorError e) { errors.push_back(std::move(e)); }
 

@@ -185,6 +185,26 @@ bool from_python(PyObject* o, Word& out) {
   return true;
 }
 
+void raise_str_as_sequence() noexcept {
+  PyErr_SetString(PyExc_TypeError, "Can't extract `str` to a sequence");
+}
+
+bool from_python(PyObject* o, std::filesystem::path& out) {
+  Ref fs = Ref::steal(PyOS_FSPath(o));
+  if (!fs) return false;
+  if (!PyUnicode_Check(fs.get())) {
+    raise_not_instance(fs.get(), "str");
+    return false;
+  }
+  Ref encoded = Ref::steal(PyUnicode_EncodeFSDefault(fs.get()));
+  if (!encoded) return false;
+  char* data = nullptr;
+  Py_ssize_t n = 0;
+  if (PyBytes_AsStringAndSize(encoded.get(), &data, &n) != 0) return false;
+  out = std::filesystem::path(std::string(data, static_cast<std::size_t>(n)));
+  return true;
+}
+
 bool from_python(PyObject* o, bool& out) {
   if (!PyBool_Check(o)) {
     raise_not_instance(o, "bool");

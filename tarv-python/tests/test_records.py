@@ -160,7 +160,9 @@ def test_keys_order_and_references(records):
 def test_counts(records):
     types = [r["type"] for _, r in records]
     assert {t: types.count(t) for t in set(types)} == {
-        "module": 1, "class": 402, "function": 1198, "attribute": 398}
+        # The token surface (402 classes, 1198 functions, 398 attributes) and the preprocessing
+        # surface without its report methods (35, 112, 30).
+        "module": 1, "class": 437, "function": 1310, "attribute": 428}
 
 
 def test_module_record_lists_all_in_order(records):
@@ -177,7 +179,8 @@ def test_docs_and_signatures_agree_with_python(records):
         if rec["type"] == "class":
             if "parent" in rec:
                 cls = getattr(getattr(tarv_python, by_id[rec["parent"]]["name"]), rec["name"])
-                assert not cls.__doc__ and "doc" not in rec
+                # The signature line is not part of __doc__; what follows it is the record's doc.
+                assert cls.__doc__ == rec.get("doc") or (not cls.__doc__ and "doc" not in rec)
             else:
                 cls = getattr(tarv_python, rec["name"])
                 assert cls.__doc__ == rec.get("doc")

@@ -39,6 +39,39 @@ struct VerboseError {
   std::vector<Expectation> expected;  // in the order added; duplicates stay
 
   void push(Expectation e) { expected.push_back(e); }
+
+  // Merging two failures: an end-of-input error beats any other (two of them
+  // join their lists); otherwise the later position wins and equal positions
+  // join their lists, this error's items first, keeping this error's found and
+  // span. The merge is associative, so a run of merges can be replayed as one.
+  void or_in_place(VerboseError&& b) {
+    if (!found) {
+      if (!b.found) append(std::move(b));
+      return;
+    }
+    if (!b.found) {
+      *this = std::move(b);
+      return;
+    }
+    switch (Span::compare(span, b.span)) {
+      case tarv_syntax::metadata::SpanOrder::Earlier: *this = std::move(b); return;
+      case tarv_syntax::metadata::SpanOrder::Later: return;
+      case tarv_syntax::metadata::SpanOrder::Same: append(std::move(b)); return;
+    }
+  }
+  static VerboseError or_(VerboseError a, VerboseError b) {
+    a.or_in_place(std::move(b));
+    return a;
+  }
+
+ private:
+  void append(VerboseError&& b) {
+    if (expected.empty()) {
+      expected = std::move(b.expected);
+    } else {
+      expected.insert(expected.end(), b.expected.begin(), b.expected.end());
+    }
+  }
 };
 
 }  // namespace tarv_parser::error

@@ -31,9 +31,11 @@ inline std::uint32_t white_space_len(const char* p) noexcept {
     case 0xC2: return (b1 == 0x85 || b1 == 0xA0) ? 2 : 0;
     case 0xE1: return (b1 == 0x9A && static_cast<unsigned char>(p[2]) == 0x80) ? 3 : 0;
     case 0xE2: {
+      // p[2] only after p[1] matched: a matched p[1] is not the final NUL.
+      if (b1 == 0x81) return static_cast<unsigned char>(p[2]) == 0x9F ? 3 : 0;
+      if (b1 != 0x80) return 0;
       const auto b2 = static_cast<unsigned char>(p[2]);
-      if (b1 == 0x80) return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
-      return (b1 == 0x81 && b2 == 0x9F) ? 3 : 0;
+      return (b2 >= 0x80 && b2 <= 0x8A) || b2 == 0xA8 || b2 == 0xA9 || b2 == 0xAF ? 3 : 0;
     }
     case 0xE3: return (b1 == 0x80 && static_cast<unsigned char>(p[2]) == 0x80) ? 3 : 0;
     default: return 0;

@@ -105,7 +105,7 @@ bool Lexer::next(LexItem& out) {
       case kCarriageReturn:
       case kLead2:
       case kLead3:
-        if (const std::uint32_t n = chars::line_break_len(cursor); n != 0 && cursor < limit) {
+        if (const std::uint32_t n = chars::line_break_len(cursor); n != 0) {
           if (!ws_run_is_plain()) break;
           token_end_ = token_start_ + n;
           EMIT(Token::of(TokenKind::Newline));

@@ -53,6 +53,11 @@ TEST(LexerDriver, NoMatchErrorExtent) {
       // Stray UTF-8 continuation bytes stay bounded by the text.
       {"\x80\x80", {{"Error", "", 0, 2}}},
       {"\xC3", {{"Error", "", 0, 1}}},
+      // Truncated white-space characters after a blank, at the very end.
+      {" \xE2", {{"Error", "", 1, 2}}},
+      {"\t\xE2\x80", {{"Error", "", 1, 3}}},
+      {"\n\xE1\x9A", {{"Newline", "", 0, 1}, {"Error", "", 1, 3}}},
+      {" \xE3\x80", {{"Error", "", 1, 3}}},
   });
 }
 

@@ -59,6 +59,28 @@ TEST(LexNumbers, DigitClassesPerBase) {
   }
 }
 
+TEST(LexNumbers, EveryWhiteSpaceCharacterAndNoOther) {
+  const std::string_view white[] = {
+      "\t", "\n", "\x0B", "\f", "\r", " ", "\xC2\x85", "\xC2\xA0", "\xE1\x9A\x80", "\xE2\x80\x80",
+      "\xE2\x80\x81", "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+      "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9",
+      "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+  for (std::string_view w : white) {
+    for (const std::string& in : {"4" + std::string(w) + "'b0", "'h" + std::string(w) + "5",
+                                  std::string(w) + std::string(w) + "'d1"}) {
+      const auto rows = lex_rows(in);
+      ASSERT_EQ(rows.size(), 1u) << lexer_test::printable(in);
+      EXPECT_EQ(rows[0].end, in.size()) << lexer_test::printable(in);
+    }
+  }
+  const std::string_view not_white[] = {"\xE1\xA0\x8E", "\xE2\x80\x8B", "\xEF\xBB\xBF", "\x1C", "\x1F", "\x85"};
+  for (std::string_view w : not_white) {
+    for (const std::string& in : {"4" + std::string(w) + "'b0", "'h" + std::string(w) + "5"}) {
+      EXPECT_GT(lex_rows(in).size(), 1u) << lexer_test::printable(in);
+    }
+  }
+}
+
 TEST(LexNumbers, Fallbacks) {
   check_cases({
       {"4'", {{"UnsignedNumber", "4", 0, 1}, {"Apost", "", 1, 2}}},

@@ -1,0 +1,92 @@
+// Memoisation of a rule's outcome by (rule, argument, start position), replaying
+// exactly what the first attempt did: its end position, its nodes or its
+// failure, and the errors it noted in the stream's slot.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "tarv_parser/parser/stack_guard.hpp"
+#include "tarv_parser/parser/token_stream.hpp"
+
+namespace tarv_parser::parser {
+
+// Identity of a memoised rule: its address is the key, its name shows in the
+// stack-exhaustion message. Define one per rule as an inline constexpr object.
+struct MemoRule {
+  std::string_view name;
+};
+
+enum class MemoOutcome : std::uint8_t { Success, Backtrack, Cut };
+
+inline constexpr std::uint32_t kNoMemoError = 0xffffffffu;
+
+// 48 bytes on a 64-bit build (44 on 32-bit), plus the node ids of a success
+// (usually one) and, in the exact pass only, copies of the failure's and the
+// notes' errors.
+struct MemoEntry {
+  const MemoRule* rule = nullptr;
+  std::uint32_t pos = 0;
+  std::uint32_t arg = 0;
+  std::uint32_t end = 0;
+  PackedSpan span;
+  // Success: the first of the node ids in refs. Failure: the index of its
+  // error in errors, or kNoMemoError (fast pass).
+  std::uint32_t first = kNoMemoError;
+  std::uint32_t refs_count = 0;
+  std::uint32_t note = kNoMemoError;  // index into errors (exact pass)
+  MemoOutcome outcome = MemoOutcome::Success;
+};
+
+// Entries sit densely in insertion order; the open-addressing index holds
+// only their numbers, so a remembered outcome costs its entry plus 8 to 16
+// bytes of index (kept at most half full).
+class MemoTable {
+ public:
+  const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept;
+  void insert(const MemoEntry& e);
+  std::size_t size() const noexcept { return entries_.size(); }
+  std::size_t bytes_used() const noexcept {
+    return entries_.capacity() * sizeof(MemoEntry) + index_.capacity() * sizeof(std::uint32_t);
+  }
+
+  std::vector<NodeId> refs;
+  std::vector<VerboseError> errors;
+
+ private:
+  std::size_t slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept;
+  void grow();
+
+  std::vector<MemoEntry> entries_;
+  std::vector<std::uint32_t> index_;  // entry number + 1; 0 marks a free slot
+};
+
+namespace memo_detail {
+Result<Piece> replay(TokenStream& s, const MemoEntry& e);
+void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
+            std::uint32_t pending_base, const Result<Piece>& r,
+            const VerboseError* note);
+}  // namespace memo_detail
+
+// Runs `body(s)` for `rule` at the current position with `arg`, or replays a
+// remembered outcome. Also guards the stack, as memoised rules are the
+// recursive ones.
+template <class F>
+Result<Piece> memoized(TokenStream& s, const MemoRule& rule, std::uint32_t arg, F&& body) {
+  TARV_STACK_GUARD(s, rule.name);
+  if (!s.memo_enabled()) return body(s);
+  const std::uint32_t start = s.position();
+  if (const MemoEntry* e = s.memo().find(&rule, start, arg)) return memo_detail::replay(s, *e);
+  const std::uint32_t base = s.pending_size();
+  const bool exact = s.exact_errors();
+  if (exact) s.push_note_frame();
+  Result<Piece> r = body(s);
+  std::unique_ptr<VerboseError> note;
+  if (exact) note = s.pop_note_frame();
+  memo_detail::record(s, rule, start, arg, base, r, note.get());
+  s.note(std::move(note));
+  return r;
+}
+
+}  // namespace tarv_parser::parser

@@ -1,0 +1,108 @@
+// ParseFailure and Result: how a rule fails (Backtrack or Cut, with its error) or succeeds.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "tarv_parser/error.hpp"
+
+namespace tarv_parser::parser {
+
+using error::Expectation;
+using error::VerboseError;
+
+struct ParseFailure {
+  // Incomplete (more input needed) cannot arise over a complete token list;
+  // it exists so that the parse entry can refuse it as an internal failure.
+  enum class Kind : std::uint8_t { Backtrack, Cut, Incomplete };
+
+  Kind kind = Kind::Backtrack;
+  // The error, kept out of line so that failures stay small on the stack and
+  // cheap to pass back through every rule. Null while the parser runs without
+  // building errors (its fast first pass); appending context then does nothing.
+  std::unique_ptr<VerboseError> detail;
+
+  static ParseFailure backtrack(VerboseError e) {
+    return {Kind::Backtrack, std::make_unique<VerboseError>(std::move(e))};
+  }
+  static ParseFailure cut(VerboseError e) { return {Kind::Cut, std::make_unique<VerboseError>(std::move(e))}; }
+  // A failure of the fast pass: the kind alone.
+  static ParseFailure bare(Kind k) { return {k, nullptr}; }
+
+  bool is_backtrack() const noexcept { return kind == Kind::Backtrack; }
+  bool is_cut() const noexcept { return kind == Kind::Cut; }
+  bool detailed() const noexcept { return detail != nullptr; }
+  // The error; only for a detailed failure.
+  VerboseError& error() noexcept { return *detail; }
+  const VerboseError& error() const noexcept { return *detail; }
+
+  // Two Backtracks merge their errors; otherwise the first Cut in argument
+  // order wins unchanged (an Incomplete would beat both).
+  static ParseFailure or_(ParseFailure a, ParseFailure b) {
+    if (a.kind == Kind::Incomplete) return a;
+    if (b.kind == Kind::Incomplete) return b;
+    if (a.kind == Kind::Backtrack && b.kind == Kind::Backtrack) {
+      if (a.detail && b.detail) a.detail->or_in_place(std::move(*b.detail));
+      return a;
+    }
+    return a.kind == Kind::Cut ? std::move(a) : std::move(b);
+  }
+
+  ParseFailure add_context(lexer::tokens::Token t) && {
+    if (detail) detail->push(Expectation::of_token(t));
+    return std::move(*this);
+  }
+  ParseFailure add_context(std::string_view label) && {
+    if (detail) detail->push(Expectation::of_label(label));
+    return std::move(*this);
+  }
+};
+
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  using value_type = T;
+  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
+  Result(ParseFailure failure) : v_(std::in_place_index<1>, std::move(failure)) {}
+
+  bool ok() const noexcept { return v_.index() == 0; }
+  explicit operator bool() const noexcept { return ok(); }
+
+  T& value() & { return std::get<0>(v_); }
+  const T& value() const& { return std::get<0>(v_); }
+  T take() && { return std::move(std::get<0>(v_)); }
+  ParseFailure& failure() & { return std::get<1>(v_); }
+  const ParseFailure& failure() const& { return std::get<1>(v_); }
+  ParseFailure take_failure() && { return std::move(std::get<1>(v_)); }
+
+ private:
+  std::variant<T, ParseFailure> v_;
+};
+
+struct Unit {};
+
+template <class R>
+struct result_value;
+template <class T>
+struct result_value<Result<T>> {
+  using type = T;
+};
+// The value type of what parser `P` returns.
+template <class P, class... Args>
+using parser_value_t =
+    typename result_value<std::remove_cvref_t<std::invoke_result_t<P&, Args...>>>::type;
+
+}  // namespace tarv_parser::parser
+
+#define TARV_PARSER_CAT2(a, b) a##b
+#define TARV_PARSER_CAT(a, b) TARV_PARSER_CAT2(a, b)
+// TARV_TRY(name, expr): runs a parser call; on failure returns its failure from
+// the enclosing rule unchanged, otherwise binds the value to `name`.
+#define TARV_TRY(name, ...)                                                     \
+  auto TARV_PARSER_CAT(tarv_try_, __LINE__) = (__VA_ARGS__);                    \
+  if (!TARV_PARSER_CAT(tarv_try_, __LINE__).ok())                               \
+    return std::move(TARV_PARSER_CAT(tarv_try_, __LINE__)).take_failure();      \
+  auto name = std::move(TARV_PARSER_CAT(tarv_try_, __LINE__)).take()

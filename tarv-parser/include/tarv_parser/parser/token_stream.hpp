@@ -1,0 +1,150 @@
+// TokenStream: the parser's input (the whole token list and the position), the
+// noted-error slot, the tree under construction and the memo of rule outcomes.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "tarv_parser/parser/result.hpp"
+#include "tarv_parser/spanned_token.hpp"
+#include "tarv_syntax/tree.hpp"
+
+namespace tarv_parser::parser {
+
+using tarv_syntax::NodeId;
+using tarv_syntax::NodeKind;
+using tarv_syntax::Tree;
+using tarv_syntax::metadata::Metadata;
+using tarv_syntax::metadata::PackedSpan;
+
+class MemoTable;
+
+// What a tree-building parser contributes to its parent: its merged span and
+// how many node ids it left on the stream's pending list (a node rule leaves
+// one: itself; a group leaves its pieces' nodes; a token leaves none).
+struct Piece {
+  PackedSpan span;
+  std::uint32_t nodes = 0;
+
+  Piece() = default;
+  Piece(PackedSpan s, std::uint32_t n) : span(s), nodes(n) {}
+  Piece(Metadata m) : span(m.span), nodes(0) {}  // NOLINT: a token is a node-less piece
+};
+
+// Where to come back to: the position, and how much of the tree and the
+// pending list existed. Never includes the error slot, which only grows.
+struct Checkpoint {
+  std::uint32_t position = 0;
+  std::uint32_t pending = 0;
+  Tree::Mark tree;
+};
+
+class TokenStream {
+ public:
+  struct Options {
+    bool exact_errors = true;  // build errors (false: the fast first pass)
+    bool memo = true;          // remember outcomes of memoised rules
+  };
+
+  TokenStream(std::span<const SpannedToken> tokens, Options options);
+  ~TokenStream();
+  TokenStream(const TokenStream&) = delete;
+  TokenStream& operator=(const TokenStream&) = delete;
+
+  // --- input
+  std::span<const SpannedToken> tokens() const noexcept { return tokens_; }
+  std::uint32_t position() const noexcept { return pos_; }
+  void set_position(std::uint32_t p) noexcept { pos_ = p; }
+  bool at_end() const noexcept { return pos_ >= tokens_.size(); }
+  std::uint32_t remaining() const noexcept { return static_cast<std::uint32_t>(tokens_.size()) - pos_; }
+  const SpannedToken* peek() const noexcept { return at_end() ? nullptr : &tokens_[pos_]; }
+
+  // --- errors
+  bool exact_errors() const noexcept { return options_.exact_errors; }
+  // Notes a swallowed failure: stored in the slot, or merged into it.
+  void note(VerboseError&& e);
+  void note(std::unique_ptr<VerboseError> e);
+  void note(ParseFailure&& f) { note(std::move(f.detail)); }
+  // The furthest failure noted so far (read by the parse entry); null when none.
+  std::unique_ptr<VerboseError>& slot() noexcept { return notes_.front(); }
+  // Memoised calls collect their own notes so that a memo hit can replay them.
+  void push_note_frame() { notes_.emplace_back(); }
+  std::unique_ptr<VerboseError> pop_note_frame();
+
+  // --- tree
+  Tree& tree() noexcept { return tree_; }
+  const Tree& tree() const noexcept { return tree_; }
+  std::vector<NodeId>& pending() noexcept { return pending_; }
+  std::uint32_t pending_size() const noexcept { return static_cast<std::uint32_t>(pending_.size()); }
+  Tree take_tree() { return std::move(tree_); }
+
+  Checkpoint checkpoint() const noexcept {
+    return {pos_, static_cast<std::uint32_t>(pending_.size()), tree_.mark()};
+  }
+  void rewind(const Checkpoint& c) {
+    pos_ = c.position;
+    if (c.pending < pending_.size()) pending_.resize(c.pending);
+    tree_.rewind(c.tree);
+  }
+
+  // --- memo and stack
+  bool memo_enabled() const noexcept { return options_.memo; }
+  MemoTable& memo() noexcept { return *memo_; }
+  std::uintptr_t stack_limit() const noexcept { return stack_limit_; }
+
+ private:
+  std::span<const SpannedToken> tokens_;
+  Options options_;
+  std::uint32_t pos_ = 0;
+  std::vector<std::unique_ptr<VerboseError>> notes_;
+  Tree tree_;
+  std::vector<NodeId> pending_;
+  std::unique_ptr<MemoTable> memo_;
+  std::uintptr_t stack_limit_;
+};
+
+// Span merging for a group of pieces (a tuple, a list, a node's parts).
+class SpanAcc {
+ public:
+  explicit SpanAcc(const TokenStream& s) noexcept : spans_(&s.tree().spans()) {}
+  void add(const Piece& p) noexcept {
+    spans_->merge(acc_.span, p.span);
+    acc_.nodes += p.nodes;
+  }
+  const Piece& piece() const noexcept { return acc_; }
+
+ private:
+  const tarv_syntax::metadata::SpanSource* spans_;
+  Piece acc_;
+};
+
+// Builds one node out of the pieces added to it, in order. Each added piece's
+// nodes must already be on the pending list (the parsers that produced them
+// put them there); finishing moves them into the node's child list and leaves
+// the new node there instead.
+class NodeBuilder {
+ public:
+  explicit NodeBuilder(TokenStream& s) noexcept : s_(s), base_(s.pending_size()), acc_(s) {}
+  // Starts with a piece that was parsed before the builder existed (the left
+  // operand of an operator), which must be the last thing on the pending list.
+  NodeBuilder(TokenStream& s, const Piece& first) noexcept
+      : s_(s), base_(s.pending_size() - first.nodes), acc_(s) {
+    acc_.add(first);
+  }
+
+  NodeBuilder& add(const Piece& p) noexcept {
+    acc_.add(p);
+    return *this;
+  }
+  Piece finish(NodeKind kind, std::uint16_t variant = 0);
+
+ private:
+  TokenStream& s_;
+  std::uint32_t base_;
+  SpanAcc acc_;
+};
+
+}  // namespace tarv_parser::parser

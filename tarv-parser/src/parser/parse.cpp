@@ -1,0 +1,80 @@
+// The parse entry: the fast pass, the exact-error pass when the fast one fails,
+// and the final merge of the rule's failure with the noted error.
+#include "tarv_parser/parser/parse.hpp"
+
+#include "tarv_parser/parser/stack_guard.hpp"
+
+namespace tarv_parser::parser {
+
+namespace source_text {
+Result<Piece> source_text_parser(TokenStream& s);
+}
+
+namespace {
+
+ParseOutcome internal(std::string_view message) {
+  ParseOutcome out;
+  out.status = ParseOutcome::Status::Internal;
+  out.message = message;
+  return out;
+}
+
+ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenStream::Options options) {
+  TokenStream s(tokens, options);
+  Result<Piece> r = rule(s);
+  ParseOutcome out;
+  out.end = s.position();
+  if (r.ok()) {
+    out.status = ParseOutcome::Status::Ok;
+    const std::uint32_t n = r.value().nodes;
+    auto& pending = s.pending();
+    out.roots.assign(pending.end() - n, pending.end());
+    out.tree = s.take_tree();
+    return out;
+  }
+  ParseFailure f = std::move(r).take_failure();
+  switch (f.kind) {
+    case ParseFailure::Kind::Incomplete:
+      return internal(kIncompleteMessage);
+    case ParseFailure::Kind::Cut:
+      if (f.detail) out.error = std::move(*f.detail);  // alone: whatever was noted is dropped
+      break;
+    case ParseFailure::Kind::Backtrack:
+      if (f.detail) out.error = std::move(*f.detail);
+      if (auto& slot = s.slot()) out.error.or_in_place(std::move(*slot));
+      break;
+  }
+  out.status = ParseOutcome::Status::Error;
+  return out;
+}
+
+}  // namespace
+
+ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options) {
+  try {
+    if (options.two_pass) {
+      // Errors never steer the parse, so the fast pass takes the same path
+      // and builds the same tree; only a failure needs the second pass.
+      ParseOutcome fast = run_pass(tokens, rule, {false, options.memo});
+      if (fast.status != ParseOutcome::Status::Error) return fast;
+      ParseOutcome exact = run_pass(tokens, rule, {true, options.memo});
+      if (exact.status == ParseOutcome::Status::Ok)
+        return internal("the parser took different paths with and without error detail");
+      return exact;
+    }
+    return run_pass(tokens, rule, {true, options.memo});
+  } catch (const StackExhausted& e) {
+    ParseOutcome out;
+    out.status = ParseOutcome::Status::StackExhausted;
+    out.message = e.what();
+    return out;
+  } catch (const std::logic_error& e) {
+    return internal(e.what());  // a rule broke the framework's contract
+  }
+}
+
+ParseOutcome parse(std::span<const SpannedToken> tokens, ParseOptions options) {
+  return parse_rule(tokens, &source_text::source_text_parser, options);
+}
+
+}  // namespace tarv_parser::parser

@@ -1,0 +1,134 @@
+// Node kinds, the node arena, Node and NodeIter, node building with grouped span merging, deep trees.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "toy_grammar.hpp"
+
+namespace {
+
+using namespace toy;
+using tarv_syntax::kNodeKindCount;
+using tarv_syntax::kNodeKindNames;
+using tarv_syntax::Node;
+using tarv_syntax::NodeRec;
+using tarv_syntax::iter::NodeIter;
+
+TEST(NodeKinds, NamesByNumber) {
+  EXPECT_EQ(kNodeKindCount, 768);
+  EXPECT_EQ(kNodeKindNames[0], "GenerateRegion");
+  EXPECT_EQ(kNodeKindNames[91], "Expression");
+  EXPECT_EQ(kNodeKindNames[443], "SourceText");
+  EXPECT_EQ(kNodeKindNames[767], "ImportExport");
+  EXPECT_EQ(static_cast<int>(NodeKind::Expression), 91);
+  EXPECT_EQ(static_cast<int>(NodeKind::SourceText), 443);
+  std::set<std::string_view> unique(std::begin(kNodeKindNames), std::end(kNodeKindNames));
+  EXPECT_EQ(unique.size(), 768u);
+}
+
+TEST(Tree, ChildrenSpansAndNodeIter) {
+  auto toks = lex("a b c");
+  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const NodeId a = t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
+  const NodeId c = t.add(NodeKind::Identifier, 0, {4, 5, 2}, {});
+  const NodeId kids[] = {a, c};
+  const NodeId p = t.add(NodeKind::Expression, 4, {0, 5, 0}, kids);
+  Node n = t.node(p);
+  EXPECT_EQ(n.name(), "Expression");
+  EXPECT_EQ(n.variant(), 4);
+  EXPECT_EQ(n.span().file, "t.sv");
+  EXPECT_EQ(n.span().end, 5u);
+  NodeIter ch = n.children();
+  ASSERT_EQ(ch.size(), 2u);
+  EXPECT_EQ(ch[0], t.node(a));
+  EXPECT_EQ(ch[1].span().start, 4u);
+  EXPECT_EQ(t.node(a).children().size(), 0u);
+  NodeIter both = ch + t.node(a).children() + NodeIter({t.node(p)});
+  ASSERT_EQ(both.size(), 3u);
+  EXPECT_EQ(both[2], n);
+  // The empty span has no file and no links.
+  const NodeId e = t.add(NodeKind::BitSelect, 0, {}, {});
+  EXPECT_TRUE(t.node(e).span().file.empty());
+  EXPECT_EQ(t.node(e).span().end, 0u);
+}
+
+TEST(Tree, RewindKeepsProtectedNodes) {
+  Tree t;
+  t.add(NodeKind::Identifier, 0, {}, {});
+  const Tree::Mark m = t.mark();
+  t.add(NodeKind::Identifier, 0, {}, {});
+  t.protect();  // a memo entry now refers to node 1
+  t.add(NodeKind::Identifier, 0, {}, {});
+  t.rewind(m);
+  EXPECT_EQ(t.size(), 2u);
+  t.rewind(t.mark());
+  EXPECT_EQ(t.size(), 2u);
+}
+
+TEST(Tree, DeepTreesAreWalkedWithoutRecursion) {
+  // A million-deep chain: walks, comparison and destruction use explicit stacks.
+  constexpr std::uint32_t kDepth = 1'000'000;
+  Tree t;
+  NodeId prev = t.add(NodeKind::Identifier, 0, {}, {});
+  for (std::uint32_t i = 1; i < kDepth; ++i) {
+    const NodeId kid[] = {prev};
+    prev = t.add(NodeKind::Primary, 0, {}, kid);
+  }
+  std::uint32_t visited = 0, deepest = 0;
+  tarv_syntax::iter::walk_preorder(t.node(prev), [&](Node, std::uint32_t d) {
+    ++visited;
+    deepest = std::max(deepest, d);
+  });
+  EXPECT_EQ(visited, kDepth);
+  EXPECT_EQ(deepest, kDepth - 1);
+  Tree copy = t;
+  EXPECT_TRUE(tarv_syntax::iter::same_tree(t.node(prev), copy.node(prev)));
+  EXPECT_FALSE(tarv_syntax::iter::same_tree(t.node(prev), copy.node(prev - 1)));
+}
+
+TEST(NodeBuilder, MergesGroupByGroupAcrossFiles) {
+  // x in a.sv, then a tuple (y in b.sv, z in a.sv): the tuple's span is b.sv's,
+  // so z does not widen the node; folded flat, z would.
+  std::vector<SpannedToken> toks = lex("x y z", "a.sv");
+  toks[1].span.file = "b.sv";
+  TokenStream s(toks, {});
+  NodeBuilder b(s);
+  b.add(utils::token(s, toks[0].token).value());
+  SpanAcc tuple(s);
+  tuple.add(utils::token(s, toks[1].token).value());
+  tuple.add(utils::token(s, toks[2].token).value());
+  b.add(tuple.piece());
+  Piece grouped = b.finish(NodeKind::Expression);
+  EXPECT_EQ(grouped.span.start, 0u);
+  EXPECT_EQ(grouped.span.end, 1u);
+
+  s.set_position(0);
+  NodeBuilder flat(s);
+  for (int i = 0; i < 3; ++i) flat.add(utils::token(s, toks[i].token).value());
+  EXPECT_EQ(flat.finish(NodeKind::Expression).span.end, 5u);
+}
+
+TEST(NodeBuilder, NodeWithoutTokensHasTheEmptySpan) {
+  auto toks = lex("a");
+  TokenStream s(toks, {});
+  Piece p = NodeBuilder(s).add(Piece()).finish(NodeKind::BitSelect);
+  EXPECT_EQ(p.nodes, 1u);
+  EXPECT_EQ(p.span, PackedSpan{});
+  // Its parent takes the next piece's span whole.
+  NodeBuilder parent(s, p);
+  parent.add(utils::token(s, toks[0].token).value());
+  Piece q = parent.finish(NodeKind::Select);
+  EXPECT_EQ(s.tree().node(s.pending().back()).span().file, "t.sv");
+  EXPECT_EQ(q.span.end, 1u);
+  EXPECT_EQ(s.tree().node(s.pending().back()).child_count(), 1u);
+}
+
+TEST(NodeBuilder, RefusesPiecesLeftOut) {
+  auto toks = lex("a b");
+  TokenStream s(toks, {});
+  NodeBuilder b(s);
+  ASSERT_TRUE(identifier(s).ok());  // parsed but never added
+  EXPECT_THROW(b.finish(NodeKind::Expression), std::logic_error);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// PackedSpan and Metadata: the compact span form kept in the syntax tree, and the
+// span of one matched token (keyword, punctuation, or a leaf's token).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "tarv_syntax/metadata/span.hpp"
+
+namespace tarv_syntax::metadata {
+
+inline constexpr std::uint32_t kNoAnchor = std::numeric_limits<std::uint32_t>::max();
+
+// A span as the tree stores it: the byte range, plus the index of the token
+// whose span supplies the file name and both links. Every non-empty span of a
+// tree part starts life as a token's span, and merging keeps the first piece's
+// file and links, so an anchor token always exists; kNoAnchor is the empty span.
+struct PackedSpan {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  std::uint32_t anchor = kNoAnchor;
+
+  friend bool operator==(const PackedSpan&, const PackedSpan&) = default;
+};
+
+// Where the anchor tokens' spans live: the parser's token list, read through a
+// stride so that this library need not know the token type.
+class SpanSource {
+ public:
+  SpanSource() = default;
+  template <class T>
+  static SpanSource of(const T* items, std::size_t count, Span T::*member) noexcept {
+    SpanSource s;
+    s.base_ = count ? reinterpret_cast<const std::byte*>(&(items->*member)) : nullptr;
+    s.stride_ = sizeof(T);
+    s.count_ = static_cast<std::uint32_t>(count);
+    return s;
+  }
+  const Span& at(std::uint32_t i) const noexcept {
+    return *reinterpret_cast<const Span*>(base_ + std::size_t{i} * stride_);
+  }
+  std::uint32_t size() const noexcept { return count_; }
+
+  std::string_view file_of(const PackedSpan& p) const noexcept {
+    return p.anchor == kNoAnchor ? std::string_view{} : at(p.anchor).file;
+  }
+  // The full span: file and links from the anchor, range from the packed span.
+  Span unpack(const PackedSpan& p) const noexcept {
+    if (p.anchor == kNoAnchor) return Span{{}, p.start, p.end, nullptr, nullptr};
+    const Span& a = at(p.anchor);
+    return Span{a.file, p.start, p.end, a.expanded_from, a.included_from};
+  }
+  // merge_span on the packed form (same rule, same result once unpacked).
+  void merge(PackedSpan& acc, const PackedSpan& next) const noexcept {
+    const std::string_view acc_file = file_of(acc);
+    if (acc_file.empty()) {
+      acc = next;
+    } else if (next.anchor == acc.anchor || file_of(next) == acc_file) {
+      if (next.start < acc.start) acc.start = next.start;
+      if (next.end > acc.end) acc.end = next.end;
+    }
+  }
+
+ private:
+  const std::byte* base_ = nullptr;
+  std::size_t stride_ = 0;
+  std::uint32_t count_ = 0;
+};
+
+// The trivia that preceded a token; the parser never collects any, so the list
+// is always empty and Metadata drops it.
+struct NonTriviaTokens {};
+
+// The span of a matched token inside a node: it widens the node's span and is
+// never a child.
+struct Metadata {
+  PackedSpan span;
+
+  // `token_index` is the token's place in the parser's token list; it anchors
+  // the file and links of `span`.
+  static Metadata make(std::uint32_t token_index, const Span& span,
+                       NonTriviaTokens = {}) noexcept {
+    return Metadata{PackedSpan{span.start, span.end, token_index}};
+  }
+};
+
+}  // namespace tarv_syntax::metadata

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace tarv_python::binding {
 
@@ -12,6 +13,12 @@ void set_error_from_exception(std::exception_ptr e) noexcept {
     std::rethrow_exception(e);
   } catch (const std::bad_alloc&) {
     PyErr_NoMemory();
+  } catch (const std::logic_error& ex) {
+    // A broken internal invariant: say so on standard error too, since the caller may
+    // swallow the exception and the message is what a bug report needs.
+    std::fprintf(stderr, "tarv_python internal error: %s\n", ex.what());
+    std::fflush(stderr);
+    PyErr_SetString(PyExc_SystemError, ex.what());
   } catch (const std::exception& ex) {
     PyErr_SetString(PyExc_SystemError, ex.what());
   } catch (...) {

@@ -108,6 +108,10 @@ S = F  # file of every error span below
                                               [("Label", "a preprocessor macro name")]))]),
     ("`define\n", [("VerboseError", ("VerboseError", ("Newline",), (S, 7, 8),
                                      [("Label", "a preprocessor macro name")]))]),
+    # At the end of the input nothing was found; the expectation is a token.
+    ("`ifdef (A", [("VerboseError", ("VerboseError", None, (S, 7, 8), [("Token", ("EParen",))]))]),
+    ("`ifdef (A\n", [("VerboseError", ("VerboseError", ("Paren",), (S, 7, 8),
+                                       [("Label", "a closing parenthesis")]))]),
     # Warnings are kept, in recording order, when an error follows them.
     ("`define A 1\n`undef Q\n`define A 2\n`endif\n", [
         ("NotPreviouslyDefinedMacro", "Q", (S, 19, 20)),

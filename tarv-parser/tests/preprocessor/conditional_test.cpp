@@ -4,12 +4,6 @@
 namespace pp_test {
 namespace {
 
-struct Case {
-  const char* src;
-  const char* tokens;
-  const char* errors;
-};
-
 TEST(Conditional, Branches) {
   const Case cases[] = {
       {"`define A\n`ifdef A a `else b `endif", "a", ""},
@@ -23,12 +17,7 @@ TEST(Conditional, Branches) {
       {"`ifdef X `F( `nope `define 1 `include `endif z", "z", ""},
       {"`ifdef \\X  a `else b `endif", "b", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(Conditional, Expressions) {
@@ -44,12 +33,7 @@ TEST(Conditional, Expressions) {
       {"`ifndef (A) y `endif", "y", ""},
       {"`ifdef X `elsif (Q && !R) y `endif", "", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(Conditional, Errors) {
@@ -73,12 +57,7 @@ TEST(Conditional, Errors) {
       {"`define A\n`ifdef A `nope `else b `endif c", "<failed>",
        "UndefinedMacro nope@19..24; Else@25..30; Endif@33..39"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(Conditional, TokensAfterStrayEndifStillReachOutput) {

@@ -4,12 +4,6 @@
 namespace pp_test {
 namespace {
 
-struct Case {
-  const char* src;
-  const char* tokens;
-  const char* errors;
-};
-
 TEST(Define, Table) {
   const Case cases[] = {
       {"`define A\nx `A y", "x y", ""},
@@ -46,12 +40,7 @@ TEST(Define, Table) {
        "RedefinedMacro A@20..21/8..9; DuplicateMacroParameter A.x@24..25/22..23; "
        "UndefinedMacro A@29..31"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(Define, StoresParametersDefaultsAndBody) {

@@ -114,12 +114,7 @@ TEST(Line, Table) {
        "VerboseError 99999999999@6..17 [a line number]"},
       {"`line 3 \"a.sv\"", "<failed>", "IncompleteDirective@0..5"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(Line, OtherFilesKeepTheirNames) {

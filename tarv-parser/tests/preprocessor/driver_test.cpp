@@ -4,12 +4,6 @@
 namespace pp_test {
 namespace {
 
-struct Case {
-  const char* src;
-  const char* tokens;  // joined output, or "<failed>"
-  const char* errors;  // recorded errors in order
-};
-
 TEST(Driver, Table) {
   const Case cases[] = {
       {"// c\n/* b */\n\n", "", ""},
@@ -29,12 +23,7 @@ TEST(Driver, Table) {
       {"`else a `elsif b `end_keywords c", "<failed>", "Else@0..5; Elsif@8..14; EndKeywords@17..30"},
       {"`foo x", "<failed>", "UndefinedMacro foo@0..4"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(Driver, UndefinedMacroRecoversAtOnce) {
@@ -77,12 +66,7 @@ TEST(Driver, KeywordBlockErrors) {
       {"`begin_keywords \"1364-1995\"\n`nope logic\n`end_keywords\nlogic", "<failed>",
        "UndefinedMacro nope@28..33; EndKeywords@40..53"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(Driver, WarningsAloneSucceed) {

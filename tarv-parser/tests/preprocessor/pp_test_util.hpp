@@ -128,6 +128,23 @@ struct PpRun {
   }
 };
 
+// A table row: source text, the joined output tokens (or "<failed>") and the recorded errors.
+struct Case {
+  const char* src;
+  const char* tokens;
+  const char* errors;
+};
+
+template <std::size_t N>
+void expect_cases(const Case (&cases)[N]) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.src);
+    PpRun r(c.src);
+    EXPECT_EQ(r.tokens(), c.tokens);
+    EXPECT_EQ(r.errors(), c.errors);
+  }
+}
+
 // A temporary directory removed at the end of the test.
 struct TempDir {
   std::filesystem::path path;

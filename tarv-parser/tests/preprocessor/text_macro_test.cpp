@@ -4,12 +4,6 @@
 namespace pp_test {
 namespace {
 
-struct Case {
-  const char* src;
-  const char* tokens;
-  const char* errors;
-};
-
 TEST(TextMacro, Arguments) {
   const Case cases[] = {
       {"`define A a\n`A (b)", "a ( b )", ""},
@@ -34,12 +28,7 @@ TEST(TextMacro, Arguments) {
       {"`define F(x) x\n`F(`define Q 3\n) `Q", "3", ""},
       {"`define I(x) x\n`define O(y) [y]\n`O(`I(1))", "[ 1 ]", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(TextMacro, Substitution) {
@@ -62,12 +51,7 @@ TEST(TextMacro, Substitution) {
       {"`define S(ab, b) `\"ab b`\"\n`S(1, 2)", "\"1 2\"", ""},
       {"`define S(b, ab) `\"ab b`\"\n`S(1, 2)", "\"a1 1\"", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.src);
-    PpRun r(c.src);
-    EXPECT_EQ(r.tokens(), c.tokens);
-    EXPECT_EQ(r.errors(), c.errors);
-  }
+  expect_cases(cases);
 }
 
 TEST(TextMacro, PastedKeywordStaysIdentifier) {

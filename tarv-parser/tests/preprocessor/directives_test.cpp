@@ -92,12 +92,7 @@ TEST(NetTypeAndDrive, OperandsLeaveTheRestOfTheLine) {
 }
 
 TEST(Line, Table) {
-  struct LineCase {
-    const char* src;
-    const char* tokens;
-    const char* errors;
-  };
-  const LineCase cases[] = {
+  const Case cases[] = {
       {"`line 100 \"a.sv\" 0 `__LINE__\n`__LINE__ `__FILE__\n\n\n`__LINE__ `__FILE__",
        "99 100 \"a.sv\" 103 \"a.sv\"", ""},
       {"`__FILE__ `line 5 \"a.sv\" 1\n`__FILE__", "\"top.sv\" \"a.sv\"", ""},

@@ -1,46 +1,11 @@
-// Finding how far down the calling thread's stack may go, and the failure raised when it gets there.
+// The failure raised when the parser reaches the calling thread's stack limit.
 #include "tarv_parser/parser/stack_guard.hpp"
 
-#include <pthread.h>
-
-#include <algorithm>
 #include <string>
 
 #include "tarv_parser/parser/token_stream.hpp"
 
 namespace tarv_parser::parser {
-
-namespace {
-
-constexpr std::uintptr_t kKiB = 1024;
-
-std::uintptr_t compute_limit() noexcept {
-  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
-    void* addr = nullptr;
-    std::size_t size = 0;
-    const int rc = pthread_attr_getstack(&attr, &addr, &size);
-    pthread_attr_destroy(&attr);
-    if (rc == 0 && addr && size) {
-      const auto low = reinterpret_cast<std::uintptr_t>(addr);
-      // Room for whatever runs between two guards, the unwinder, and the
-      // caller's own work after the parse (a quarter of small stacks).
-      const std::uintptr_t reserve = std::clamp<std::uintptr_t>(size / 4, 32 * kKiB, 256 * kKiB);
-      if (here > low + reserve) return low + reserve;
-      return here;  // already inside the reserve: refuse any further nesting
-    }
-  }
-  // Bounds unknown: allow a modest depth below the current frame.
-  return here > 512 * kKiB ? here - 512 * kKiB : 0;
-}
-
-}  // namespace
-
-std::uintptr_t current_thread_stack_limit() noexcept {
-  thread_local const std::uintptr_t limit = compute_limit();
-  return limit;
-}
 
 void throw_stack_exhausted(const TokenStream& s, std::string_view what) {
   std::string msg = "maximum recursion depth exceeded while parsing ";

@@ -1,7 +1,8 @@
 // The state's macro table, directive logs and line counting.
 #include "tarv_parser/preprocessor/state.hpp"
 
-#include <pthread.h>
+#include "tarv_parser/stack_limit.hpp"
+
 
 #include <algorithm>
 #include <charconv>
@@ -158,19 +159,7 @@ std::optional<std::string_view> PreprocessorState::get_slice(const Span& s) cons
 }
 
 const char* PreprocessorState::thread_stack_limit() noexcept {
-  // Asking for the bounds can read /proc on the main thread: once per thread is enough.
-  thread_local const char* limit = [] {
-    pthread_attr_t attr;
-    void* low = nullptr;
-    std::size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0) return static_cast<const char*>(nullptr);
-    pthread_attr_getstack(&attr, &low, &size);
-    pthread_attr_destroy(&attr);
-    if (low == nullptr || size == 0) return static_cast<const char*>(nullptr);
-    const std::size_t reserve = std::min<std::size_t>(std::size_t{256} << 10, size / 4);
-    return static_cast<const char*>(low) + reserve;
-  }();
-  return limit;
+  return reinterpret_cast<const char*>(current_thread_stack_limit());
 }
 
 }  // namespace tarv_parser::preprocessor::state

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "tarv_parser/stack_limit.hpp"
+
 namespace tarv_parser::parser {
 
 class TokenStream;
@@ -17,10 +19,7 @@ class StackExhausted : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The lowest stack address the parser may reach on the calling thread: the
-// thread's stack bottom plus a reserve for the unwinder and the caller. Found
-// once per thread (the bounds query is slow for the main thread).
-std::uintptr_t current_thread_stack_limit() noexcept;
+using tarv_parser::current_thread_stack_limit;
 
 [[noreturn]] void throw_stack_exhausted(const TokenStream& s, std::string_view what);
 
@@ -29,7 +28,7 @@ std::uintptr_t current_thread_stack_limit() noexcept;
 class StackGuard {
  public:
   StackGuard(const TokenStream& s, std::string_view what, std::uintptr_t limit) {
-    if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < limit) [[unlikely]]
+    if (stack_below(limit)) [[unlikely]]
       throw_stack_exhausted(s, what);
   }
   StackGuard(const StackGuard&) = delete;

@@ -1,0 +1,19 @@
+// How far down the calling thread's stack recursive code may go before it must stop cleanly.
+#pragma once
+#include <cstdint>
+
+namespace tarv_parser {
+
+// The lowest stack address that recursive code may reach on the calling thread:
+// the thread's stack bottom plus a reserve for the unwinder and the caller. Found
+// once per thread (the bounds query is slow for the main thread). Checking the
+// remaining stack rather than a depth count matters because Python threads may
+// have much smaller stacks than the main thread.
+std::uintptr_t current_thread_stack_limit() noexcept;
+
+// True when the caller's frame lies below `limit`.
+inline bool stack_below(std::uintptr_t limit) noexcept {
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < limit;
+}
+
+}  // namespace tarv_parser

@@ -7,3 +7,18 @@ target_sources(tarv_parser PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/rule_registry.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/stub_source_text.cpp"
 )
+# Expressions, primaries, identifiers, numbers and strings.
+target_sources(tarv_parser PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_3_expressions.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_3_ranges_and_mintypmax.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_4_primaries.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_4_literals_and_qualifiers.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_4_selects.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_6_operators.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_7_numbers.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_8_strings.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/general/a9_3_identifiers.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/general/a9_3_scoped_identifiers.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/general/a9_3_hierarchical_identifiers.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/pending_rules.cpp"
+)

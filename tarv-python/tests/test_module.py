@@ -1,6 +1,80 @@
-"""The module imports and describes itself."""
+"""Module initialisation: registration order, __all__, class identity across module objects."""
+import importlib.util
+
+import pytest
+
 import tarv_python
+from conftest import KINDS
+
+# The full registration order; names not built yet are simply absent from the module.
+ORDER = ["lex", "Bytes", "Expectation", "Node", "NodeIterator", "Report", "ReportKind", "Span",
+         "SpannedToken", "Token", "VerboseError", "Define", "define_empty", "define_text",
+         "ParserResult", "parse", "parse_from_preprocess", "PreprocessorError",
+         "PreprocessorResult", "preprocess", "preprocess_from_lex"]
+BUILT = ["lex", "Bytes", "Span", "SpannedToken", "Token"]
 
 
-def test_module_doc():
+def fresh_module(prepare=None):
+    spec = importlib.util.find_spec("tarv_python")
+    mod = importlib.util.module_from_spec(spec)
+    if prepare:
+        prepare(mod)
+    spec.loader.exec_module(mod)
+    return mod
+
+
+def test_all_is_registration_order():
+    assert tarv_python.__all__ == BUILT
+    assert [n for n in ORDER if n in BUILT] == BUILT
+    for name in BUILT:
+        assert getattr(tarv_python, name) is not None
+
+
+def test_module_facts():
     assert tarv_python.__doc__ == "The top-level Python module"
+    assert tarv_python.lex.__module__ == "tarv_python"
+    assert tarv_python.Token.__module__ == "tarv_python"
+    assert tarv_python.Token.Always.__bases__ == (tarv_python.Token,)
+    assert not hasattr(tarv_python, "Always")
+
+
+def test_token_dict_holds_variants_in_kind_order():
+    names = [k for k, v in vars(tarv_python.Token).items()
+             if isinstance(v, type) and issubclass(v, tarv_python.Token)]
+    assert names == [row[1] for row in KINDS]
+    assert names[0] == "Error" and names[-1] == "Newline"
+
+
+def test_second_module_object_shares_classes_not_functions():
+    mod = fresh_module()
+    assert mod is not tarv_python
+    assert mod.__all__ == BUILT
+    for name in ("Bytes", "Span", "SpannedToken", "Token"):
+        assert getattr(mod, name) is getattr(tarv_python, name)
+    assert mod.Token.Always is tarv_python.Token.Always
+    assert mod.lex is not tarv_python.lex
+    assert mod.lex("a", "f") == tarv_python.lex("a", "f")
+
+
+@pytest.mark.parametrize("value, qualname", [((), "tuple"), (None, "NoneType"), (5, "int")])
+def test_all_that_is_not_a_list_fails_the_import(value, qualname):
+    def prepare(mod):
+        mod.__all__ = value
+    with pytest.raises(TypeError) as e:
+        fresh_module(prepare)
+    if value is None:
+        assert str(e.value) == "'None' is not an instance of 'list'"
+    else:
+        assert str(e.value) == f"'{qualname}' object is not an instance of 'list'"
+
+
+def test_existing_all_list_is_extended():
+    mod = fresh_module(lambda m: setattr(m, "__all__", ["before"]))
+    assert mod.__all__ == ["before"] + BUILT
+
+
+@pytest.mark.parametrize("name", ["Token", "SpannedToken", "Span", "Bytes"])
+def test_classes_without_constructor(name):
+    cls = getattr(tarv_python, name)
+    with pytest.raises(TypeError, match=rf"^cannot create 'tarv_python\.{name}' instances$"):
+        cls()

@@ -35,9 +35,17 @@ class Lexer {
   std::uint32_t token_end() const noexcept { return token_end_; }
 
  private:
+  bool ws_run_is_plain() noexcept;
+  bool error(LexItem& out, std::string_view message);
+
   std::string_view src_;
   std::uint32_t token_start_ = 0;
   std::uint32_t token_end_ = 0;
+  // Memories that keep lookahead linear (see lexer.re): a token starting with a
+  // blank or line break before this offset cannot begin a based number, and a
+  // backslash before escape_fail_end_ cannot begin an escaped identifier.
+  std::uint32_t ws_plain_end_ = 0;
+  std::uint32_t escape_fail_end_ = 0;
 };
 
 // The lazy pipeline: lexer results mapped to spanned tokens, errors becoming

@@ -1,0 +1,89 @@
+// Python-side span and byte-range values: owned copies of native spans, link chains included.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "tarv_parser/preprocessor/cache.hpp"
+#include "tarv_syntax/metadata/span.hpp"
+
+namespace tarv_python {
+
+// An immutable string whose copies share one buffer. Every token of a `lex` call carries the
+// same file name, so copying a span costs a count increment instead of a string copy. Counts
+// are plain integers: values are only touched while the interpreter lock is held.
+class SharedText {
+ public:
+  SharedText() noexcept = default;
+  explicit SharedText(std::string_view s) : rep_(s.empty() ? nullptr : new Rep{1, std::string(s)}) {}
+  SharedText(const SharedText& o) noexcept : rep_(o.rep_) {
+    if (rep_) ++rep_->refs;
+  }
+  SharedText(SharedText&& o) noexcept : rep_(o.rep_) { o.rep_ = nullptr; }
+  SharedText& operator=(SharedText o) noexcept {
+    std::swap(rep_, o.rep_);
+    return *this;
+  }
+  ~SharedText() {
+    if (rep_) release(rep_);
+  }
+  std::string_view view() const noexcept { return rep_ ? std::string_view(rep_->text) : std::string_view(); }
+  friend bool operator==(const SharedText& a, const SharedText& b) noexcept {
+    return a.rep_ == b.rep_ || a.view() == b.view();
+  }
+
+ private:
+  struct Rep {
+    std::size_t refs;
+    std::string text;
+  };
+  static void release(Rep* rep) noexcept;  // out of line: drops one count, frees at zero
+  Rep* rep_ = nullptr;
+};
+
+struct BytesValue {
+  std::uint32_t start = 0;  // inclusive
+  std::uint32_t end = 0;    // exclusive
+  friend bool operator==(const BytesValue&, const BytesValue&) = default;
+};
+
+// A span that owns its file name and both link chains. The links form a tree (each linked span
+// has links of its own); copying, comparing and freeing it walk it without recursion, so a
+// very deep chain cannot overflow the native stack.
+struct SpanValue {
+  SharedText file;
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  std::unique_ptr<SpanValue> expanded_from;
+  std::unique_ptr<SpanValue> included_from;
+
+  SpanValue() = default;
+  SpanValue(SharedText f, std::uint32_t s, std::uint32_t e) noexcept
+      : file(std::move(f)), start(s), end(e) {}
+  SpanValue(const SpanValue& o);
+  SpanValue(SpanValue&& o) noexcept = default;
+  SpanValue& operator=(const SpanValue& o);
+  SpanValue& operator=(SpanValue&& o) noexcept;
+  ~SpanValue() {
+    if (has_links()) clear_links();
+  }
+
+  bool has_links() const noexcept { return expanded_from || included_from; }
+  // Frees both chains now, iteratively.
+  void clear_links() noexcept;
+};
+
+bool operator==(const SpanValue& a, const SpanValue& b);
+
+// Native span to value: the file name and every linked span copied. `file` may be given when
+// the caller already holds a shared copy of the outermost file name.
+SpanValue span_value(const tarv_syntax::metadata::Span& native);
+SpanValue span_value(const tarv_syntax::metadata::Span& native, const SharedText& file);
+
+// Value to native span: the file name borrowed from `v`, every linked span kept by `cache`,
+// deepest first.
+tarv_syntax::metadata::Span native_span(const SpanValue& v,
+                                        tarv_parser::preprocessor::cache::PreprocessorCache& cache);
+
+}  // namespace tarv_python

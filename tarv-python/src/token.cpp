@@ -1,0 +1,56 @@
+// Token, its variant classes and SpannedToken: conversions, printing and properties.
+#include "interface.hpp"
+
+namespace tarv_python {
+
+using tarv_parser::lexer::tokens::Token;
+using tarv_parser::lexer::tokens::TokenKind;
+
+TokenValue token_value(const Token& native) {
+  TokenValue v{native.number(), {}};
+  if (native.has_text()) v.text.assign(native.text());
+  return v;
+}
+
+Token native_token(const TokenValue& v) noexcept {
+  auto kind = static_cast<TokenKind>(v.kind);
+  return TokenValue::carries_text(v.kind) ? Token::with_text(kind, v.text) : Token::of(kind);
+}
+
+// The variant classes are in kind order, so a token's variant is its kind.
+std::uint32_t variant_of(const TokenValue& v) noexcept { return v.kind; }
+
+}  // namespace tarv_python
+
+namespace tarv_python::iface {
+
+namespace {
+
+binding::Ref display(const TokenValue& v) {
+  std::string s = native_token(v).display();
+  return binding::to_python(s);
+}
+
+}  // namespace
+
+binding::Ref Token_str(const TokenValue& self) { return display(self); }
+
+TokenValue Token_new(std::uint32_t variant) { return TokenValue{variant, {}}; }
+TokenValue Token_new(std::uint32_t variant, std::string text) {
+  return TokenValue{variant, std::move(text)};
+}
+binding::Ref Token_get_text(const TokenValue& self) { return binding::to_python(self.text); }
+
+binding::Ref SpannedToken_str(const SpannedTokenValue& self) { return display(self.token); }
+binding::Ref SpannedToken_get_span(const SpannedTokenValue& self) {
+  return to_python(SpanValue(self.span));
+}
+void SpannedToken_set_span(SpannedTokenValue& self, SpanValue value) { self.span = std::move(value); }
+binding::Ref SpannedToken_get_token(const SpannedTokenValue& self) {
+  return to_python(TokenValue(self.token));
+}
+void SpannedToken_set_token(SpannedTokenValue& self, TokenValue value) {
+  self.token = std::move(value);
+}
+
+}  // namespace tarv_python::iface

@@ -1,0 +1,70 @@
+"""The interface generator refuses broken tables loudly instead of generating a wrong binding."""
+import subprocess
+import sys
+
+import pytest
+
+from conftest import REPO
+
+GOOD = """module m
+  doc D
+function f(a: str) -> list[C]
+class C final compare
+  property p: int as u32 settable
+"""
+
+
+def run(tmp_path, table):
+    path = tmp_path / "iface.txt"
+    path.write_text(table)
+    return subprocess.run([sys.executable, str(REPO / "codegen" / "gen_python.py"), str(path),
+                           str(REPO / "tables" / "tokens.tsv"), "--dump-records"],
+                          capture_output=True, text=True)
+
+
+def test_good_table(tmp_path):
+    r = run(tmp_path, GOOD)
+    assert r.returncode == 0, r.stderr
+    assert len(r.stdout.splitlines()) == 7  # module, f, C, __eq__, __ne__, getter, setter
+
+
+@pytest.mark.parametrize("table, message", [
+    (GOOD + "class C final\n", "duplicate module members"),
+    (GOOD.replace("list[C]", "list[D]"), "unknown type 'D'"),
+    (GOOD.replace("int as u32", "int"), "needs its native width"),
+    (GOOD.replace("int as u32", "int as u7"), "unknown native width"),
+    (GOOD.replace("final compare", "final shiny"), "unknown class flags"),
+    (GOOD.replace("class C final compare", "class C compare"), "every class without variants"),
+    (GOOD + "class V final\n  variant A\n", "cannot be final"),
+    (GOOD + "class V\n  variant A\n  variant A\n", "variants missing or repeated"),
+    ("function f() -> str\n", "the module block comes first"),
+    (GOOD + "  frobnicate\n", "unexpected 'frobnicate'"),
+    (GOOD.replace("-> list[C]", "-> list[C"), "unclosed"),
+    (GOOD + "function g(x: str) -> str\n  doc caf\u00e9\n", "ASCII only"),
+])
+def test_bad_tables_fail(tmp_path, table, message):
+    r = run(tmp_path, table)
+    assert r.returncode != 0
+    assert message in r.stderr
+
+
+def test_constructor_and_method_records(tmp_path):
+    import json
+    table = GOOD + "  new(a: str, b: C | None)\n  method m(x: list[C]) -> None mut\n    doc Does m\n"
+    r = run(tmp_path, table)
+    assert r.returncode == 0, r.stderr
+    recs = {line.split(" ", 2)[1]: json.loads(line.split(" ", 2)[2]) for line in r.stdout.splitlines()}
+    cid = recs["C"]["id"]
+    assert recs["C.__new__"] == {
+        "arguments": {"args": [
+            {"annotation": {"type": "attribute", "value": {"type": "name", "id": "builtins"},
+                            "attr": "str"}, "name": "a"},
+            {"annotation": {"type": "binop", "left": {"type": "id", "id": cid}, "op": "bitor",
+                            "right": {"type": "constant", "kind": "none"}}, "name": "b"}],
+            "posonlyargs": [{"name": "cls"}]},
+        "name": "__new__", "parent": cid, "returns": {"type": "id", "id": cid}, "type": "function"}
+    m = recs["C.m"]
+    assert m["doc"] == "Does m" and m["arguments"]["posonlyargs"] == [{"name": "self"}]
+    assert m["arguments"]["args"][0]["annotation"]["value"] == {
+        "type": "attribute", "value": {"type": "name", "id": "collections.abc"}, "attr": "Sequence"}
+    assert m["returns"] == {"type": "constant", "kind": "none"}

@@ -1,0 +1,259 @@
+"""The interface-description records in the built module's dynamic symbol table."""
+import inspect
+import json
+import struct
+
+import pytest
+
+import tarv_python
+from conftest import KINDS
+
+PREFIX = "tarv_python_iface_"
+NODE_KEYS = {
+    "name": ["type", "id"], "attribute": ["type", "value", "attr"],
+    "subscript": ["type", "value", "slice"], "binop": ["type", "left", "op", "right"],
+    "tuple": ["type", "elts"], "id": ["type", "id"],
+}
+
+
+def read_dynamic_symbols(path):
+    """(name, bind, type, visibility, section name, size, bytes) of each defined dynamic symbol."""
+    data = open(path, "rb").read()
+    assert data[:4] == b"\x7fELF" and data[5] == 1, "a little-endian ELF file"
+    is64 = data[4] == 2
+    if is64:
+        shoff, = struct.unpack_from("<Q", data, 0x28)
+        shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x3A)
+        shfmt, symfmt, symsize = "<IIQQQQIIQQ", "<IBBHQQ", 24
+    else:
+        shoff, = struct.unpack_from("<I", data, 0x20)
+        shentsize, shnum, shstrndx = struct.unpack_from("<HHH", data, 0x2E)
+        shfmt, symfmt, symsize = "<IIIIIIIIII", "<IIIBBH", 16
+    sections = [struct.unpack_from(shfmt, data, shoff + i * shentsize) for i in range(shnum)]
+    # (name, type, flags, addr, offset, size, link, info, align, entsize)
+    def cstring(off):
+        return data[off:data.index(b"\0", off)].decode()
+    shstr = sections[shstrndx][4]
+    names = [cstring(shstr + s[0]) for s in sections]
+    dynsym = next(s for s in sections if s[1] == 11)
+    strtab = sections[dynsym[6]][4]
+    out = []
+    for off in range(dynsym[4], dynsym[4] + dynsym[5], symsize):
+        if is64:
+            name, info, other, shndx, value, size = struct.unpack_from(symfmt, data, off)
+        else:
+            name, value, size, info, other, shndx = struct.unpack_from(symfmt, data, off)
+        if shndx == 0 or name == 0:
+            continue  # undefined (imported) or the null symbol
+        sec = sections[shndx]
+        blob = data[sec[4] + value - sec[3]: sec[4] + value - sec[3] + size] if sec[1] != 8 else b""
+        out.append((cstring(strtab + name), info >> 4, info & 15, other & 3, names[shndx], size,
+                    value, blob))
+    return out
+
+
+@pytest.fixture(scope="module")
+def symbols():
+    return read_dynamic_symbols(tarv_python.__file__)
+
+
+@pytest.fixture(scope="module")
+def records(symbols):
+    recs = []
+    for name, _bind, _type, _vis, _sec, _size, _value, blob in symbols:
+        if name.startswith(PREFIX):
+            n, = struct.unpack_from("<I", blob, 0)
+            recs.append((name, json.loads(blob[4:4 + n])))
+    return recs
+
+
+def test_only_init_and_records_are_exported(symbols):
+    others = [s[0] for s in symbols if not s[0].startswith(PREFIX)]
+    assert others == ["PyInit_tarv_python"]
+
+
+def test_container_format(symbols):
+    numbers = set()
+    for name, bind, typ, vis, section, size, value, blob in symbols:
+        if not name.startswith(PREFIX):
+            continue
+        digits = name[len(PREFIX):]
+        assert digits.isdigit() and not digits.startswith("0") and 16 <= len(digits) <= 20
+        assert int(digits) < 2**64
+        numbers.add(int(digits))
+        assert (bind, typ, vis) == (1, 1, 0), "global default-visibility data object"
+        assert section == ".rodata"
+        assert value % 4 == 0 and size % 4 == 0 and len(blob) == size
+        n, = struct.unpack_from("<I", blob, 0)
+        text = blob[4:4 + n]
+        assert size == 4 + n + (-(4 + n) % 4)
+        assert set(blob[4 + n:]) <= {0}
+        assert text.isascii() and b"\0" not in text
+        obj = json.loads(text)
+        assert json.dumps(obj, separators=(",", ":")).encode() == text, "compact, order kept"
+    assert len(numbers) == sum(1 for s in symbols if s[0].startswith(PREFIX))
+
+
+def check_node(node):
+    keys = list(node)
+    if node["type"] == "constant":
+        assert keys == (["type", "kind", "value"] if node["kind"] == "str" else ["type", "kind"])
+        return
+    assert keys == NODE_KEYS[node["type"]], node
+    for k in ("value", "slice", "left", "right"):
+        if isinstance(node.get(k), dict):
+            check_node(node[k])
+    for e in node.get("elts", []):
+        check_node(e)
+
+
+def walk_nodes(rec):
+    for d in rec.get("decorators", []) + rec.get("bases", []):
+        yield d
+    if "returns" in rec:
+        yield rec["returns"]
+    for a in rec.get("arguments", {}).get("args", []):
+        yield a["annotation"]
+    if rec["type"] == "attribute":
+        yield rec["annotation"]
+        yield rec["value"]
+
+
+def id_refs(node):
+    if node["type"] == "id":
+        yield node["id"]
+    for k in ("value", "slice", "left", "right"):
+        if isinstance(node.get(k), dict):
+            yield from id_refs(node[k])
+
+
+def test_keys_order_and_references(records):
+    by_id = {}
+    for _sym, rec in records:
+        assert list(rec) == sorted(rec)
+        for k, v in rec.items():
+            assert v is not None and v != [] and v != {}, (k, rec)
+        if "id" in rec:
+            assert rec["id"].isdigit() and rec["id"] not in by_id
+            by_id[rec["id"]] = rec
+        if "arguments" in rec:
+            args = rec["arguments"]
+            assert list(args) == sorted(args)
+            for p in args.get("args", []):
+                assert list(p) == ["annotation", "name"]
+        for node in walk_nodes(rec):
+            check_node(node)
+    symbols = {int(s[len(PREFIX):]) for s, _ in records}
+    assert not symbols & {int(i) for i in by_id}
+    classes = {i for i, r in by_id.items() if r["type"] == "class"}
+    for _sym, rec in records:
+        if "parent" in rec:
+            assert rec["parent"] in classes
+        for node in walk_nodes(rec):
+            for ref in id_refs(node):
+                assert ref in classes
+        if rec["type"] == "module":
+            for m in rec["members"]:
+                assert by_id[m]["type"] in ("class", "function") and "parent" not in by_id[m]
+
+
+def test_counts(records):
+    types = [r["type"] for _, r in records]
+    assert {t: types.count(t) for t in set(types)} == {
+        "module": 1, "class": 402, "function": 1198, "attribute": 398}
+
+
+def test_module_record_lists_all_in_order(records):
+    by_id = {r["id"]: r for _, r in records if "id" in r}
+    (module,) = [r for _, r in records if r["type"] == "module"]
+    assert module["name"] == "tarv_python" and module["incomplete"] is False
+    assert module["doc"] == tarv_python.__doc__
+    assert [by_id[m]["name"] for m in module["members"]] == tarv_python.__all__
+
+
+def test_docs_and_signatures_agree_with_python(records):
+    by_id = {r["id"]: r for _, r in records if "id" in r}
+    for _, rec in records:
+        if rec["type"] == "class":
+            if "parent" in rec:
+                cls = getattr(getattr(tarv_python, by_id[rec["parent"]]["name"]), rec["name"])
+                assert not cls.__doc__ and "doc" not in rec
+            else:
+                cls = getattr(tarv_python, rec["name"])
+                assert cls.__doc__ == rec.get("doc")
+        elif rec["type"] == "function" and "parent" not in rec:
+            fn = getattr(tarv_python, rec["name"])
+            assert inspect.getdoc(fn) == rec["doc"]
+            params = [a["name"] for a in rec["arguments"]["args"]]
+            assert list(inspect.signature(fn).parameters) == params
+        elif rec["type"] == "function" and "decorators" in rec:
+            owner = by_id[rec["parent"]]
+            if "parent" in owner:
+                owner_cls = getattr(getattr(tarv_python, by_id[owner["parent"]]["name"]),
+                                    owner["name"])
+            else:
+                owner_cls = getattr(tarv_python, owner["name"])
+            assert getattr(owner_cls, rec["name"]).__doc__ == rec.get("doc")
+        elif rec["type"] == "function" and rec["name"] == "__new__":
+            owner = by_id[rec["parent"]]
+            cls = getattr(getattr(tarv_python, by_id[owner["parent"]]["name"]), owner["name"])
+            params = [a["name"] for a in rec["arguments"].get("args", [])]
+            assert cls.__text_signature__ == f"({', '.join(params)})"
+            assert rec["returns"] == {"type": "id", "id": rec["parent"]}
+
+
+def test_token_variant_records(records):
+    by_id = {r["id"]: r for _, r in records if "id" in r}
+    (token,) = [r for _, r in records if r["type"] == "class" and r["name"] == "Token"
+                and "parent" not in r]
+    assert "decorators" not in token and "bases" not in token
+    variants = {r["name"]: r for _, r in records if r.get("parent") == token["id"]
+                and r["type"] == "class"}
+    assert list(sorted(variants)) == sorted(row[1] for row in KINDS)
+    final = [{"type": "attribute", "value": {"type": "name", "id": "typing"}, "attr": "final"}]
+    members = {}
+    for _, r in records:
+        if r.get("parent") in by_id and by_id[r["parent"]].get("parent") == token["id"]:
+            members.setdefault(r["parent"], []).append(r)
+    for _num, name, group, _t, _c in KINDS:
+        v = variants[name]
+        assert v["bases"] == [{"type": "id", "id": token["id"]}] and v["decorators"] == final
+        got = sorted((r["type"], r["name"]) for r in members[v["id"]])
+        if group == "text":
+            assert got == [("attribute", "__match_args__"), ("function", "__new__"),
+                           ("function", "text")]
+        else:
+            assert got == [("attribute", "__match_args__"), ("function", "__getitem__"),
+                           ("function", "__len__"), ("function", "__new__")]
+    always = variants["Always"]
+    new = next(r for r in members[always["id"]] if r["name"] == "__new__")
+    assert json.dumps(new, separators=(",", ":")) == (
+        '{"arguments":{"posonlyargs":[{"name":"cls"}]},"name":"__new__","parent":"%s",'
+        '"returns":{"type":"id","id":"%s"},"type":"function"}' % (always["id"], always["id"]))
+    ident = variants["SimpleIdentifier"]
+    match = next(r for r in members[ident["id"]] if r["name"] == "__match_args__")
+    assert match["value"] == {"type": "tuple", "elts": [
+        {"type": "constant", "kind": "str", "value": "text"}]}
+    match = next(r for r in members[always["id"]] if r["name"] == "__match_args__")
+    assert match["value"] == {"type": "tuple", "elts": []}
+
+
+def test_settable_property_gives_getter_and_setter(records):
+    by_id = {r["id"]: r for _, r in records if "id" in r}
+    span_id = next(i for i, r in by_id.items() if r["name"] == "Span" and r["type"] == "class")
+    file_recs = [r for _, r in records if r.get("parent") == span_id and r["name"] == "file"]
+    getter, setter = sorted(file_recs, key=lambda r: "arguments" in r and "args" in r["arguments"])
+    assert getter["decorators"] == [{"type": "name", "id": "property"}]
+    assert getter["returns"] == {"type": "attribute", "value": {"type": "name", "id": "builtins"},
+                                 "attr": "str"}
+    assert setter["decorators"] == [{"type": "attribute", "value": {
+        "type": "attribute", "value": {"type": "id", "id": span_id}, "attr": "file"},
+        "attr": "setter"}]
+    assert setter["returns"] == {"type": "name", "id": "None"}
+    assert setter["arguments"]["args"][0]["name"] == "value"
+    assert getter["doc"] == setter["doc"] == "The source file"
+    lex = next(r for _, r in records if r["type"] == "function" and r["name"] == "lex")
+    spanned = next(i for i, r in by_id.items() if r["name"] == "SpannedToken")
+    assert lex["returns"] == {"type": "subscript", "value": {
+        "type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "list"},
+        "slice": {"type": "id", "id": spanned}}

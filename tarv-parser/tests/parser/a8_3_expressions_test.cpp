@@ -1,0 +1,163 @@
+// The binding-power expression parsers: precedence and associativity, the
+// conditional forms with `matches` and `&&&`, where an expression stops, the
+// failures that end it, and the constant and module-path variants.
+#include <gtest/gtest.h>
+
+#include "grammar_test_support.hpp"
+#include "tarv_parser/parser/expressions/expressions.hpp"
+
+namespace {
+
+using namespace grammar_test;
+namespace ex = tarv_parser::parser::expressions::expressions;
+
+// Operands are pruned below their primary: the tests look at the operators.
+std::string expr(std::string_view rule, std::string_view src) {
+  return run(rule, src, {NodeKind::Primary, NodeKind::ConstantPrimary, NodeKind::ModulePathPrimary, NodeKind::Pattern});
+}
+
+TEST(Expressions, PrecedenceAndAssociativity) {
+  const Case cases[] = {
+      {"expression", "a + b * c",
+       "Expression 0..9\n  Expression 0..1\n    Primary 0..1\n  BinaryOperator 2..3\n  Expression 4..9\n"
+       "    Expression 4..5\n      Primary 4..5\n    BinaryOperator 6..7\n    Expression 8..9\n      Primary 8..9\n"
+       "end 5\n"},
+      {"expression", "a * b + c",
+       "Expression 0..9\n  Expression 0..5\n    Expression 0..1\n      Primary 0..1\n    BinaryOperator 2..3\n"
+       "    Expression 4..5\n      Primary 4..5\n  BinaryOperator 6..7\n  Expression 8..9\n    Primary 8..9\n"
+       "end 5\n"},
+      {"expression", "a - b - c",
+       "Expression 0..9\n  Expression 0..5\n    Expression 0..1\n      Primary 0..1\n    BinaryOperator 2..3\n"
+       "    Expression 4..5\n      Primary 4..5\n  BinaryOperator 6..7\n  Expression 8..9\n    Primary 8..9\n"
+       "end 5\n"},
+      {"expression", "a ** b ** c",
+       "Expression 0..11\n  Expression 0..6\n    Expression 0..1\n      Primary 0..1\n    BinaryOperator 2..4\n"
+       "    Expression 5..6\n      Primary 5..6\n  BinaryOperator 7..9\n  Expression 10..11\n    Primary 10..11\n"
+       "end 5\n"},
+      // `->` and `<->` associate to the right.
+      {"expression", "a -> b <-> c",
+       "Expression 0..12\n  Expression 0..1\n    Primary 0..1\n  BinaryOperator 2..4\n  Expression 5..12\n"
+       "    Expression 5..6\n      Primary 5..6\n    BinaryOperator 7..10\n    Expression 11..12\n"
+       "      Primary 11..12\nend 5\n"},
+      // A unary operator applies to a primary only.
+      {"expression", "-a + b",
+       "Expression 0..6\n  Expression 0..2\n    UnaryOperator 0..1\n    Primary 1..2\n  BinaryOperator 3..4\n"
+       "  Expression 5..6\n    Primary 5..6\nend 4\n"},
+      {"expression", "a ;", "Expression 0..1\n  Primary 0..1\nend 1\n"},
+      {"expression", "a ? b ? c : d : e",
+       "Expression 0..17\n  ConditionalExpression 0..17\n    CondPredicate 0..1\n"
+       "      ExpressionOrCondPattern 0..1\n        Expression 0..1\n          Primary 0..1\n"
+       "    Expression 4..13\n      ConditionalExpression 4..13\n        CondPredicate 4..5\n"
+       "          ExpressionOrCondPattern 4..5\n            Expression 4..5\n              Primary 4..5\n"
+       "        Expression 8..9\n          Primary 8..9\n        Expression 12..13\n          Primary 12..13\n"
+       "    Expression 16..17\n      Primary 16..17\nend 9\n"},
+      {"expression", "a ? b : c ? d : e",
+       "Expression 0..17\n  ConditionalExpression 0..17\n    CondPredicate 0..1\n"
+       "      ExpressionOrCondPattern 0..1\n        Expression 0..1\n          Primary 0..1\n"
+       "    Expression 4..5\n      Primary 4..5\n    Expression 8..17\n      ConditionalExpression 8..17\n"
+       "        CondPredicate 8..9\n          ExpressionOrCondPattern 8..9\n            Expression 8..9\n"
+       "              Primary 8..9\n        Expression 12..13\n          Primary 12..13\n"
+       "        Expression 16..17\n          Primary 16..17\nend 9\n"},
+      // `->` after the value otherwise applies to the whole conditional.
+      {"expression", "a ? b : c -> d",
+       "Expression 0..14\n  Expression 0..9\n    ConditionalExpression 0..9\n      CondPredicate 0..1\n"
+       "        ExpressionOrCondPattern 0..1\n          Expression 0..1\n            Primary 0..1\n"
+       "      Expression 4..5\n        Primary 4..5\n      Expression 8..9\n        Primary 8..9\n"
+       "  BinaryOperator 10..12\n  Expression 13..14\n    Primary 13..14\nend 7\n"},
+      {"expression", "tagged Valid 5 + 1",
+       "Expression 0..18\n  Expression 0..14\n    TaggedUnionExpression 0..14\n      MemberIdentifier 7..12\n"
+       "        Identifier 7..12\n      Primary 13..14\n  BinaryOperator 15..16\n  Expression 17..18\n"
+       "    Primary 17..18\nend 5\n"},
+      {"expression", "tagged Invalid ;",
+       "Expression 0..14\n  TaggedUnionExpression 0..14\n    MemberIdentifier 7..14\n      Identifier 7..14\nend 2\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expr(c.rule, c.src), c.want) << c.rule << " on " << c.src;
+}
+
+TEST(Expressions, MatchesAndTripleAnd) {
+  const Case cases[] = {
+      {"expression", "x matches 5 ? y : z",
+       "Expression 0..19\n  ConditionalExpression 0..19\n    CondPredicate 0..11\n"
+       "      ExpressionOrCondPattern 0..11\n        CondPattern 0..11\n          Expression 0..1\n"
+       "            Primary 0..1\n          Pattern 10..11\n    Expression 14..15\n      Primary 14..15\n"
+       "    Expression 18..19\n      Primary 18..19\nend 7\n"},
+      {"expression", "a &&& b matches 3 &&& c ? d : e",
+       "Expression 0..31\n  ConditionalExpression 0..31\n    CondPredicate 0..23\n"
+       "      ExpressionOrCondPattern 0..1\n        Expression 0..1\n          Primary 0..1\n"
+       "      ExpressionOrCondPattern 6..17\n        CondPattern 6..17\n          Expression 6..7\n"
+       "            Primary 6..7\n          Pattern 16..17\n      ExpressionOrCondPattern 22..23\n"
+       "        Expression 22..23\n          Primary 22..23\n    Expression 26..27\n      Primary 26..27\n"
+       "    Expression 30..31\n      Primary 30..31\nend 11\n"},
+      {"expression", "a &&& b ? c : d ? e : f",
+       "Expression 0..23\n  ConditionalExpression 0..23\n    CondPredicate 0..7\n"
+       "      ExpressionOrCondPattern 0..1\n        Expression 0..1\n          Primary 0..1\n"
+       "      ExpressionOrCondPattern 6..7\n        Expression 6..7\n          Primary 6..7\n"
+       "    Expression 10..11\n      Primary 10..11\n    Expression 14..23\n      ConditionalExpression 14..23\n"
+       "        CondPredicate 14..15\n          ExpressionOrCondPattern 14..15\n            Expression 14..15\n"
+       "              Primary 14..15\n        Expression 18..19\n          Primary 18..19\n"
+       "        Expression 22..23\n          Primary 22..23\nend 11\n"},
+      // A predicate exists only as the condition of `?:`.
+      {"expression", "x matches 5 ;", "error ; 12..13 `?` `&&&`"},
+      {"expression", "x inside 1", "error number '1'  9..10 `{`"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expr(c.rule, c.src), c.want) << c.rule << " on " << c.src;
+}
+
+TEST(Expressions, FailuresEndTheWholeExpression) {
+  // The operators that could have continued never appear among the expectations.
+  const std::string a_plus = run("expression", "a + ;");
+  EXPECT_EQ(a_plus.rfind("error ; 4..5 ", 0), 0u) << a_plus;
+  EXPECT_EQ(a_plus.find("`*`"), std::string::npos) << a_plus;
+  EXPECT_EQ(run("expression", "a b"), "Expression 0..1\n  Primary 0..1\n    HierarchicalIdentifier 0..1\n"
+                                      "      Identifier 0..1\n    Select :0..0\n      BitSelect :0..0\nend 1\n");
+  const std::string not_primary = run("expression", "~-a");
+  EXPECT_EQ(not_primary.rfind("error - 1..2 ", 0), 0u) << not_primary;
+  EXPECT_EQ(own_failure("tagged_union_expression", "tagged (x)"), "error ( 7..8 <an identifier>");
+}
+
+TEST(Expressions, LowerMinimumsStopEarlier) {
+  // At minimum 9 `matches`, `&&&`, `?`, `->` and `<->` are left to the caller.
+  RuleFn at9 = +[](TokenStream& s) { return ex::expression_bp_parser(s, 9); };
+  EXPECT_EQ(run(at9, "a || b && c matches p", {NodeKind::Primary}),
+            "Expression 0..11\n  Expression 0..1\n    Primary 0..1\n  BinaryOperator 2..4\n  Expression 5..11\n"
+            "    Expression 5..6\n      Primary 5..6\n    BinaryOperator 7..9\n    Expression 10..11\n"
+            "      Primary 10..11\nend 5\n");
+}
+
+TEST(Expressions, ConstantAndModulePath) {
+  const Case cases[] = {
+      {"constant_expression", "1 + 2 * 3",
+       "ConstantExpression 0..9\n  ConstantExpression 0..1\n    ConstantPrimary 0..1\n  BinaryOperator 2..3\n"
+       "  ConstantExpression 4..9\n    ConstantExpression 4..5\n      ConstantPrimary 4..5\n"
+       "    BinaryOperator 6..7\n    ConstantExpression 8..9\n      ConstantPrimary 8..9\nend 5\n"},
+      {"constant_expression", "W - 1 : 0",
+       "ConstantExpression 0..5\n  ConstantExpression 0..1\n    ConstantPrimary 0..1\n  BinaryOperator 2..3\n"
+       "  ConstantExpression 4..5\n    ConstantPrimary 4..5\nend 3\n"},
+      {"constant_expression", "x inside {1}", "ConstantExpression 0..1\n  ConstantPrimary 0..1\nend 1\n"},
+      {"constant_expression", "a ? b : c ? d : e",
+       "ConstantExpression 0..17\n  ConstantExpression 0..1\n    ConstantPrimary 0..1\n"
+       "  ConstantExpression 4..5\n    ConstantPrimary 4..5\n  ConstantExpression 8..17\n"
+       "    ConstantExpression 8..9\n      ConstantPrimary 8..9\n    ConstantExpression 12..13\n"
+       "      ConstantPrimary 12..13\n    ConstantExpression 16..17\n      ConstantPrimary 16..17\nend 9\n"},
+      {"module_path_expression", "a + b", "ModulePathExpression 0..1\n  ModulePathPrimary 0..1\nend 1\n"},
+      {"module_path_expression", "!a == b",
+       "ModulePathExpression 0..7\n  ModulePathExpression 0..2\n    UnaryModulePathOperator 0..1\n"
+       "    ModulePathPrimary 1..2\n  BinaryModulePathOperator 3..5\n  ModulePathExpression 6..7\n"
+       "    ModulePathPrimary 6..7\nend 4\n"},
+      {"module_path_expression", "c ? a : b",
+       "ModulePathExpression 0..9\n  ModulePathConditionalExpression 0..9\n    ModulePathExpression 0..1\n"
+       "      ModulePathPrimary 0..1\n    ModulePathExpression 4..5\n      ModulePathPrimary 4..5\n"
+       "    ModulePathExpression 8..9\n      ModulePathPrimary 8..9\nend 5\n"},
+      {"module_path_expression", "a || b && c",
+       "ModulePathExpression 0..11\n  ModulePathExpression 0..1\n    ModulePathPrimary 0..1\n"
+       "  BinaryModulePathOperator 2..4\n  ModulePathExpression 5..11\n    ModulePathExpression 5..6\n"
+       "      ModulePathPrimary 5..6\n    BinaryModulePathOperator 7..9\n    ModulePathExpression 10..11\n"
+       "      ModulePathPrimary 10..11\nend 5\n"},
+      {"module_path_expression", "f(1)", "ModulePathExpression 0..1\n  ModulePathPrimary 0..1\nend 1\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expr(c.rule, c.src), c.want) << c.rule << " on " << c.src;
+  EXPECT_EQ(own_failure("module_path_expression", "-a").rfind("error - 0..1", 0), 0u);
+  EXPECT_EQ(own_failure("constant_expression", "++x").rfind("error ++ 0..2", 0), 0u);
+}
+
+}  // namespace

@@ -161,3 +161,81 @@ TEST(Expressions, ConstantAndModulePath) {
 }
 
 }  // namespace
+
+#include <pthread.h>
+
+namespace {
+
+using namespace grammar_test;
+
+struct DeepJob {
+  std::string src;
+  ParseOptions options;
+  ParseOutcome::Status status = ParseOutcome::Status::Internal;
+  std::uint32_t end = 0;
+  std::string message;
+};
+
+void* run_deep(void* p) {
+  auto* job = static_cast<DeepJob*>(p);
+  auto toks = lex(job->src);
+  ParseOutcome o = parse_rule(toks, find_rule("expression_parser"), job->options);
+  job->status = o.status;
+  job->end = o.end;
+  job->message = o.message;
+  // The outcome's tree (as deep as the input) is freed here, on this thread.
+  return nullptr;
+}
+
+void run_on_thread(DeepJob& job, std::size_t stack_bytes) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, stack_bytes);
+  pthread_t t;
+  ASSERT_EQ(pthread_create(&t, &attr, run_deep, &job), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+std::string nested_parens(int depth) { return std::string(depth, '(') + "a" + std::string(depth, ')'); }
+
+std::string long_chain(int terms) {
+  std::string s = "a";
+  for (int i = 1; i < terms; ++i) s += " + a";
+  return s;
+}
+
+constexpr std::size_t kNormalStack = 8u << 20;
+constexpr std::size_t kSmallStack = 256u << 10;
+
+TEST(ExpressionDepth, DeepParenthesesEndCleanly) {
+  for (std::size_t stack : {kNormalStack, kSmallStack}) {
+    for (bool memo : {true, false}) {
+      DeepJob job{nested_parens(50'000), {memo, true}};
+      run_on_thread(job, stack);
+      ASSERT_EQ(job.status, ParseOutcome::Status::StackExhausted) << job.message;
+      EXPECT_NE(job.message.find("maximum recursion depth exceeded while parsing"), std::string::npos)
+          << job.message;
+    }
+  }
+}
+
+TEST(ExpressionDepth, ModestNestingParsesOnBothStacks) {
+  for (std::size_t stack : {kNormalStack, kSmallStack}) {
+    DeepJob job{nested_parens(40), {}};
+    run_on_thread(job, stack);
+    EXPECT_EQ(job.status, ParseOutcome::Status::Ok) << job.message;
+    EXPECT_EQ(job.end, 81u);
+  }
+}
+
+TEST(ExpressionDepth, LongChainsAreIterative) {
+  for (std::size_t stack : {kNormalStack, kSmallStack}) {
+    DeepJob job{long_chain(200'000), {}};
+    run_on_thread(job, stack);
+    ASSERT_EQ(job.status, ParseOutcome::Status::Ok) << job.message;
+    EXPECT_EQ(job.end, 399'999u);
+  }
+}
+
+}  // namespace

@@ -107,6 +107,29 @@ inline std::string own_failure(std::string_view rule_name, std::string_view src)
   return render_error(r.failure().error());
 }
 
+// What the rule left noted in the stream's error slot (it may succeed).
+inline std::string noted(std::string_view rule_name, std::string_view src) {
+  auto toks = lex(src);
+  TokenStream s(toks, {});
+  RuleFn rule = find_rule(std::string(rule_name) + "_parser");
+  if (!rule) return "no rule " + std::string(rule_name);
+  (void)rule(s);
+  return s.slot() ? render_error(*s.slot()) : "nothing noted";
+}
+
+// The variant of the node reached from the root through child indices.
+inline int variant_at(std::string_view rule_name, std::string_view src, std::initializer_list<std::uint32_t> path) {
+  auto toks = lex(src);
+  ParseOutcome o = parse_rule(toks, find_rule(std::string(rule_name) + "_parser"));
+  if (o.status != ParseOutcome::Status::Ok) return -1;
+  tarv_syntax::Node n = o.root();
+  for (std::uint32_t i : path) {
+    if (i >= n.child_count()) return -2;
+    n = n.child(i);
+  }
+  return n.variant();
+}
+
 struct Case {
   const char* rule;
   const char* src;

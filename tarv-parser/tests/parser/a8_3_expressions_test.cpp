@@ -239,3 +239,36 @@ TEST(ExpressionDepth, LongChainsAreIterative) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace grammar_test;
+
+RuleFn pattern_at(int power) {
+  switch (power) {
+    case 8: return +[](TokenStream& s) { return tarv_parser::parser::expressions::expressions::pattern_bp_parser(s, 8); };
+    default: return +[](TokenStream& s) { return tarv_parser::parser::expressions::expressions::pattern_bp_parser(s, 9); };
+  }
+}
+
+TEST(PatternAfterMatches, Alternatives) {
+  const struct {
+    int power;
+    const char* src;
+    const char* want;
+  } cases[] = {
+      {9, ".v &&& x", "Pattern 0..2\n  VariableIdentifier 1..2\n    Identifier 1..2\nend 2\n"},
+      {9, ". *", "Pattern 0..3\nend 2\n"},
+      // `||` (left power 9) is taken; `?` is left to the caller.
+      {9, "1 || 2 ? a : b", "Pattern 0..6\n  ConstantExpression 0..6\nend 3\n"},
+      {8, "1 -> 2", "Pattern 0..1\n  ConstantExpression 0..1\nend 1\n"},
+      {9, "tagged Invalid ?",
+       "Pattern 0..14\n  MemberIdentifier 7..14\n    Identifier 7..14\nend 2\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(run(pattern_at(c.power), c.src, {NodeKind::ConstantExpression}), c.want) << c.src;
+  const std::string at_end = run(pattern_at(9), "");
+  EXPECT_EQ(at_end.rfind("error <eoi> :0..0 `(` `.` `.` `null`", 0), 0u) << at_end;
+}
+
+}  // namespace

@@ -22,3 +22,17 @@ target_sources(tarv_parser PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/general/a9_3_hierarchical_identifiers.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/pending_rules.cpp"
 )
+
+# The operator sets and binding powers of the expression parsers, from tables/operators.tsv.
+set(TARV_OPERATOR_TABLE "${CMAKE_SOURCE_DIR}/tables/operators.tsv")
+set(TARV_OPERATOR_HEADER "${TARV_GEN_DIR}/tarv_parser/parser/operators.inc")
+add_custom_command(
+  OUTPUT "${TARV_OPERATOR_HEADER}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${TARV_GEN_DIR}/tarv_parser/parser"
+  COMMAND Python::Interpreter "${CMAKE_SOURCE_DIR}/codegen/gen_operators.py" "${TARV_OPERATOR_TABLE}"
+          --tokens "${CMAKE_SOURCE_DIR}/tables/tokens.tsv" --header "${TARV_OPERATOR_HEADER}"
+  DEPENDS "${TARV_OPERATOR_TABLE}" "${CMAKE_SOURCE_DIR}/tables/tokens.tsv" "${CMAKE_SOURCE_DIR}/codegen/gen_operators.py"
+  COMMENT "Generating operator tables from tables/operators.tsv"
+  VERBATIM)
+add_custom_target(tarv_operator_codegen DEPENDS "${TARV_OPERATOR_HEADER}")
+add_dependencies(tarv_parser tarv_operator_codegen)

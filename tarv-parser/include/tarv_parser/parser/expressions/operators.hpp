@@ -20,10 +20,11 @@ int binary_operator_index(TokenKind k) noexcept;
 int binary_module_path_operator_index(TokenKind k) noexcept;
 
 // Binding powers of the 29 binary operators and of the 9 module-path ones.
-extern const std::uint8_t kBinaryLeftPower[29];
-extern const std::uint8_t kBinaryRightPower[29];
-extern const std::uint8_t kModulePathLeftPower[9];
-extern const std::uint8_t kModulePathRightPower[9];
+// (Indexed by the operator's variant; generated from tables/operators.tsv.)
+extern const std::uint8_t* const kBinaryLeftPower;
+extern const std::uint8_t* const kBinaryRightPower;
+extern const std::uint8_t* const kModulePathLeftPower;
+extern const std::uint8_t* const kModulePathRightPower;
 
 // One token turned into variant `variant` of the node kind `kind`.
 Result<Piece> token_to_variant_map(TokenStream& s, const Token& t, NodeKind kind, std::uint16_t variant);

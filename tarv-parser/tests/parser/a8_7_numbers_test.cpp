@@ -1,4 +1,4 @@
-// Numbers and strings: the nesting of number nodes per token kind and the
+// Numbers: the nesting of number nodes per token kind and the
 // labels a failure carries, in the order the alternatives were tried.
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@ TEST(Numbers, NestingPerTokenKind) {
       {"number", "2.5", "Number 0..3\n  RealNumber 0..3\n    FixedPointNumber 0..3\nend 1\n"},
       {"number", "1e3", "Number 0..3\n  RealNumber 0..3\n    ScientificNumber 0..3\nend 1\n"},
       {"unbased_unsized_literal", "'1", "UnbasedUnsizedLiteral 0..2\nend 1\n"},
-      {"string_literal", "\"\"", "StringLiteral 0..2\n  QuotedString 0..2\nend 1\n"},
-      {"string_literal", "\"\"\"a\nb\"\"\"", "StringLiteral 0..9\n  TripleQuotedString 0..9\nend 1\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.rule, c.src), c.want) << c.rule << " on " << c.src;
 }
@@ -39,8 +37,6 @@ TEST(Numbers, FailuresCarryTheirLabels) {
       {"number", "'1", "error " + lex("'1")[0].token.display() + " 0..2" + all},
       {"decimal_number", "'hF", "error " + lex("'hF")[0].token.display() + " 0..3 <an unsigned number> <a decimal number>"},
       {"unsigned_number", "begin", "error begin 0..5 <an unsigned number>"},
-      {"string_literal", "", "error <eoi> :0..0 <a string>"},
-      {"string_literal", "x", "error identifier 'x' 0..1 <a string>"},
   };
   for (const auto& c : cases) EXPECT_EQ(run(c.rule, c.src), c.want) << c.rule << " on " << c.src;
 }

@@ -60,6 +60,10 @@ void BM_NestedConstantParentheses(benchmark::State& state) {
 void BM_NestedSelects(benchmark::State& state) {
   run_rule(state, nest(static_cast<int>(state.range(0)), "a[", "i", "]"), "expression_parser");
 }
+// A nest that fails at its core: the exact second pass and its merged errors.
+void BM_NestedParenthesesFailing(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "(", "a +", ")"), "expression_parser");
+}
 void BM_Chain(benchmark::State& state) {
   std::string s = "a";
   for (int i = 1; i < state.range(0); ++i) s += " + a";
@@ -71,6 +75,7 @@ BENCHMARK(BM_NestedCalls)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedConcatenations)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedConstantParentheses)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedSelects)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedParenthesesFailing)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_Chain)->Arg(50'000)->Arg(100'000)->Arg(200'000);
 
 }  // namespace

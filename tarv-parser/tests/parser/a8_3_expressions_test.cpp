@@ -229,6 +229,18 @@ TEST(ExpressionDepth, ModestNestingParsesOnBothStacks) {
   }
 }
 
+// Each nesting level re-parses its operand in two alternatives and meets the
+// same failures again; the joined expectation list must not double per level.
+TEST(ExpressionDepth, FailuresOfDeepInputStayBounded) {
+  for (int depth : {10, 40, 400}) {
+    auto toks = lex(std::string(depth, '(') + "a +" + std::string(depth, ')'));
+    ParseOutcome o = parse_rule(toks, find_rule("expression_parser"));
+    ASSERT_EQ(o.status, ParseOutcome::Status::Error);
+    EXPECT_EQ(o.error.span.start, static_cast<std::uint32_t>(depth) + 3);
+    EXPECT_LE(o.error.expected.size(), error::VerboseError::kMaxExpected);
+  }
+}
+
 TEST(ExpressionDepth, LongChainsAreIterative) {
   for (std::size_t stack : {kNormalStack, kSmallStack}) {
     DeepJob job{long_chain(200'000), {}};

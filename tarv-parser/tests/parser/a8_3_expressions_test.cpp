@@ -284,3 +284,22 @@ TEST(PatternAfterMatches, Alternatives) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace grammar_test;
+
+// An operand whose tokens come from another file (an include) keeps its own
+// span, and does not widen the node of the file its first part came from.
+TEST(Expressions, PartsFromAnotherFileDoNotWiden) {
+  auto toks = lex("a + ");
+  for (auto& t : lex("b * c", "inc.sv")) toks.push_back(t);
+  ParseOutcome o = parse_rule(toks, find_rule("expression_parser"));
+  ASSERT_EQ(o.status, ParseOutcome::Status::Ok);
+  EXPECT_EQ(dump(o.root(), {NodeKind::Primary}),
+            "Expression 0..3\n  Expression 0..1\n    Primary 0..1\n  BinaryOperator 2..3\n"
+            "  Expression inc.sv:0..5\n    Expression inc.sv:0..1\n      Primary inc.sv:0..1\n"
+            "    BinaryOperator inc.sv:2..3\n    Expression inc.sv:4..5\n      Primary inc.sv:4..5\n");
+}
+
+}  // namespace

@@ -32,6 +32,9 @@ TEST(HierarchicalIdentifiers, Names) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(run(c.rule, c.src, {NodeKind::ConstantExpression}), c.want) << c.rule << " on " << c.src;
+  // The failed look-ahead of the step leaves its error noted at the keyword.
+  EXPECT_EQ(noted("hierarchical_identifier", "a. begin"), "error begin 3..8 <an identifier>");
+  EXPECT_EQ(noted("hierarchical_identifier", "a;"), "error ; 1..2 `[` `.`");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ def native_type(t, native):
     n = t[1]
     if n == "int":
         return NATIVE_INTS[native]
-    return {"str": "std::string", "Path": "std::string", "bool": "bool",
+    return {"str": "std::string", "Path": "std::filesystem::path", "bool": "bool",
             "object": "binding::Ref", "Any": "binding::Ref"}.get(n, f"{n}Value")
 
 
@@ -53,12 +53,58 @@ def binder(sig_name, qual, params, conv_indent="    "):
     return lines
 
 
+def record_structs(classes):
+    """The value types of record classes: the fields of a class without variants, or one struct
+    per variant inside a std::variant whose index is the variant's number. Equality is
+    field by field, and between variants by index first."""
+    out = []
+    for c in classes:
+        if "record" not in c.flags:
+            continue
+        v = f"{c.name}Value"
+        out.append(f"struct {v} {{")
+        if c.variants is None:
+            for p in c.properties:
+                out.append(f"  {native_type(p.type, p.native)} {p.name};")
+        else:
+            for var in c.variants:
+                out.append(f"  struct {var.name} {{")
+                for f in var.fields:
+                    out.append(f"    {native_type(f.type, f.native)} {f.name};")
+                out.append(f"    friend bool operator==(const {var.name}&, const {var.name}&) = default;")
+                out.append("  };")
+            out.append(f"  std::variant<{', '.join(var.name for var in c.variants)}> value;")
+        out.append(f"  friend bool operator==(const {v}&, const {v}&) = default;")
+        out += ["};", ""]
+    return out
+
+
+def record_accessors(c):
+    """Getters and setters of a record class: reads build new objects from the stored copy,
+    writes store the converted value."""
+    n, v = c.name, f"{c.name}Value"
+    out = []
+    for p in c.properties:
+        out += [f"binding::Ref {n}_get_{p.name}(const {v}& self) {{",
+                f"  return field_to_python(self.{p.name});", "}"]
+        if p.settable:
+            out += [f"void {n}_set_{p.name}({v}& self, {native_type(p.type, p.native)} value) {{",
+                    f"  self.{p.name} = std::move(value);", "}"]
+    for i, var in enumerate(c.variants or ()):
+        for f in var.fields:
+            # Each variant class only ever holds its own alternative.
+            out += [f"binding::Ref {n}_get_{var.name}_{f.name}(const {v}& self) {{",
+                    f"  return field_to_python(std::get<{i}>(self.value).{f.name});", "}"]
+    return out
+
+
 def gen_cpp(module, members, src):
     classes = [m for m in members if m.kind == "class"]
     hdr = [f"// Generated from {src} by codegen/gen_python.py; do not edit.",
            "// The Python interface: class ids, conversions and the hand-written implementations.",
-           "#pragma once", "#include <cstdint>", "#include <optional>", "#include <string>",
-           "#include <vector>", "", '#include "binding.hpp"', '#include "values.hpp"', "",
+           "#pragma once", "#include <cstdint>", "#include <filesystem>", "#include <optional>",
+           "#include <string>", "#include <variant>", "#include <vector>", "",
+           '#include "binding.hpp"', '#include "values.hpp"', "",
            "namespace tarv_python::iface {", "",
            "enum class ClassId : unsigned {"]
     hdr += [f"  {c.name}," for c in classes]
@@ -74,8 +120,9 @@ def gen_cpp(module, members, src):
             "extern const RegistryEntry kRegistry[];", "extern const std::size_t kRegistryCount;",
             "extern const char kModuleName[];", "extern const char kModuleDoc[];", "",
             "}  // namespace tarv_python::iface", "", "namespace tarv_python {", "",
-            "// Python object to value (copies; the object must be an instance of the class).",
             ]
+    hdr += record_structs(classes)
+    hdr += ["// Python object to value (copies; the object must be an instance of the class)."]
     for c in classes:
         hdr.append(f"bool from_python(PyObject* o, {c.name}Value& out);")
     hdr += ["// Value to a new Python object that takes the value over."]
@@ -93,6 +140,11 @@ def gen_cpp(module, members, src):
             hdr.append(f"binding::Ref {m.name}(PyObject* module{', ' if ps else ''}{ps});")
             continue
         v = f"{m.name}Value"
+        if "record" in m.flags:
+            for x in m.methods:
+                ps = "".join(f", {native_type(p.type, p.native)} {p.name}" for p in x.params)
+                hdr.append(f"binding::Ref {m.name}_{x.name}({'' if x.mut else 'const '}{v}& self{ps});")
+            continue
         if m.new is not None:
             ps = ", ".join(f"{native_type(p.type, p.native)} {p.name}" for p in m.new)
             hdr.append(f"{v} {m.name}_new({ps});")
@@ -122,7 +174,7 @@ def gen_cpp(module, members, src):
 
     cpp = [f"// Generated from {src} by codegen/gen_python.py; do not edit.",
            "// Entry points (binders and trampolines), type specs and the registration table.",
-           '#include "interface.hpp"', "", '#include "variant_class.hpp"', "",
+           '#include "interface.hpp"', "", '#include "fields.hpp"', '#include "variant_class.hpp"', "",
            "namespace tarv_python::iface {", "namespace {", ""]
     for c in classes:
         n = c.name
@@ -133,6 +185,8 @@ def gen_cpp(module, members, src):
         if c.variants is not None:
             cpp.append(f"PyTypeObject* g_{n}_variants[{len(c.variants)}] = {{}};")
         cpp.append("")
+        if "record" in c.flags:
+            cpp += record_accessors(c)
         if "str" in c.flags:
             cpp += [f"PyObject* {n}_str_entry(PyObject* self) noexcept {{",
                     f"  return binding::str_entry<{n}Object>(self, &{n}_str);", "}"]
@@ -224,19 +278,30 @@ def gen_cpp(module, members, src):
         cpp += [f"PyType_Spec {n}_spec = {{\"{module.name}.{n}\", static_cast<int>(sizeof({n}Object)), 0,",
                 f"                     {flags}, {n}_slots}};", ""]
         if c.variants is not None:
+            record = "record" in c.flags
             fields = {}
             for var in c.variants:
                 for f in var.fields:
                     fields[f.name] = f
-            for f in fields.values():
-                cpp += [f"PyObject* {n}_get_{f.name}_entry(PyObject* self, void*) noexcept {{",
-                        f"  return binding::getter_entry<{n}Object>(self, &{n}_get_{f.name});", "}"]
+            if not record:
+                for f in fields.values():
+                    cpp += [f"PyObject* {n}_get_{f.name}_entry(PyObject* self, void*) noexcept {{",
+                            f"  return binding::getter_entry<{n}Object>(self, &{n}_get_{f.name});",
+                            "}"]
             for var in c.variants:
                 if not var.fields:
                     continue
+                if record:
+                    for f in var.fields:
+                        cpp += [f"PyObject* {n}_get_{var.name}_{f.name}_entry(PyObject* self, void*) "
+                                "noexcept {",
+                                f"  return binding::getter_entry<{n}Object>(self, "
+                                f"&{n}_get_{var.name}_{f.name});", "}"]
                 cpp.append(f"PyGetSetDef {n}_{var.name}_getset[] = {{")
                 for f in var.fields:
-                    cpp.append(f'    {{"{f.name}", {n}_get_{f.name}_entry, nullptr, nullptr, nullptr}},')
+                    entry = f"{n}_get_{var.name}_{f.name}_entry" if record else f"{n}_get_{f.name}_entry"
+                    doc = cstr(doc_text(f)) if doc_text(f) else "nullptr"
+                    cpp.append(f'    {{"{f.name}", {entry}, nullptr, {doc}, nullptr}},')
                 cpp.append("    {nullptr, nullptr, nullptr, nullptr, nullptr},")
                 cpp.append("};")
             for i, var in enumerate(c.variants):
@@ -250,8 +315,14 @@ def gen_cpp(module, members, src):
                 cpp.append(f"    PyObject* bound[{max(1, len(var.fields))}] = {{}};")
                 cpp.append("    if (!binding::bind_tuple(sig, args, kwargs, bound)) return nullptr;")
                 cpp += binder(var.name, n, var.fields)
-                moved = "".join(f", std::move(a{j})" for j in range(len(var.fields)))
-                cpp.append(f"    return binding::make_object<{n}Object>(cls, {n}_new({i}{moved})).release();")
+                if record:
+                    moved = ", ".join(f"std::move(a{j})" for j in range(len(var.fields)))
+                    cpp.append(f"    return binding::make_object<{n}Object>(cls, {n}Value{{"
+                               f"{n}Value::{var.name}{{{moved}}}}}).release();")
+                else:
+                    moved = "".join(f", std::move(a{j})" for j in range(len(var.fields)))
+                    cpp.append(f"    return binding::make_object<{n}Object>(cls, {n}_new({i}{moved}))"
+                               ".release();")
                 cpp.append("  });")
                 cpp.append("}")
             cpp.append(f"const binding::VariantDef {n}_variant_defs[] = {{")
@@ -315,6 +386,9 @@ def gen_cpp(module, members, src):
             "}  // namespace tarv_python::iface", "", "namespace tarv_python {", ""]
     for c in classes:
         n = c.name
+        if c.variants is not None and "record" in c.flags:
+            cpp += [f"std::uint32_t variant_of(const {n}Value& v) noexcept {{",
+                    "  return static_cast<std::uint32_t>(v.value.index());", "}"]
         if c.variants is not None:
             cpp += [f"bool from_python(PyObject* o, {n}Value& out) {{",
                     f"  return binding::extract<iface::{n}Object>(o, iface::g_{n}_type, \"{n}\", out);",

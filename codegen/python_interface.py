@@ -5,7 +5,7 @@ import re
 
 BUILTIN_TYPES = {"str", "int", "bool", "object", "Any", "None", "Path", "list"}
 NATIVE_INTS = {"u32": "std::uint32_t", "usize": "binding::Word"}
-CLASS_FLAGS = {"final", "compare", "str", "frozen"}
+CLASS_FLAGS = {"final", "compare", "str", "frozen", "record"}
 
 
 class TableError(Exception):
@@ -159,11 +159,15 @@ def load_interface(path):
                 raise TableError(f"{where}: variants come from {owner.variants_from}")
             if owner.variants is None:
                 owner.variants = []
-            v = Item(kind="variant", name=rest, fields=[])
+            v = Item(kind="variant", name=rest, fields=[], doc=[])
             owner.variants.append(v)
             stack.append((indent, v))
         elif word == "field" and owner.kind == "variant":
-            owner.fields.append(parse_param(rest, where))
+            f = parse_param(rest, where)
+            f.kind = "field"
+            f.doc = []
+            owner.fields.append(f)
+            stack.append((indent, f))
         else:
             raise TableError(f"{where}: unexpected {word!r} in a {owner.kind} block")
     if module is None:
@@ -211,8 +215,9 @@ def check(module, members, tokens):
         for p in m.properties:
             check_type(p.type, f"{m.name}.{p.name}", p.native)
         if m.variants_from == "tokens.tsv":
-            m.variants = [Item(kind="variant", name=r["name"],
-                               fields=[Item(name="text", type=("name", "str"), native=None)]
+            m.variants = [Item(kind="variant", name=r["name"], doc=[],
+                               fields=[Item(name="text", type=("name", "str"), native=None,
+                                            doc=[])]
                                if r["group"] == "text" else [])
                           for r in tokens]
         if m.variants is not None:
@@ -221,10 +226,37 @@ def check(module, members, tokens):
                 raise TableError(f"class {m.name}: variants missing or repeated")
             ftypes = {}
             for v in m.variants:
+                fnames = [f.name for f in v.fields]
+                if len(set(fnames)) != len(fnames):
+                    raise TableError(f"class {m.name}.{v.name}: duplicate fields")
                 for f in v.fields:
                     check_type(f.type, f"{m.name}.{v.name}.{f.name}", f.native)
-                    if ftypes.setdefault(f.name, f.type) != f.type:
+                    # Hand-written classes share one getter per field name; record classes
+                    # get one getter per variant and field, so their fields may differ.
+                    if "record" not in m.flags and ftypes.setdefault(f.name, f.type) != f.type:
                         raise TableError(f"class {m.name}: field {f.name} changes type")
+        if "record" in m.flags:
+            check_record(m, members)
+
+
+def check_record(c, members):
+    """A record class's value is generated from its fields, so it can hold only values that
+    exist before it: hand-written classes, or record classes declared earlier in the table."""
+    if c.variants_from or c.new is not None:
+        raise TableError(f"class {c.name}: a record class is built from its fields (no new, "
+                         "no variants from a table)")
+    if c.variants is not None and c.properties:
+        raise TableError(f"class {c.name}: a record class with variants keeps its fields there")
+    order = {m.name: i for i, m in enumerate(members)}
+    records = {m.name for m in members if m.kind == "class" and "record" in m.flags}
+    fields = c.properties if c.variants is None else [f for v in c.variants for f in v.fields]
+    for f in fields:
+        for n in type_names(f.type):
+            if n in records and order[n] >= order[c.name]:
+                raise TableError(f"class {c.name}: record field {f.name} needs {n}, which is "
+                                 "declared later")
+        if f.type[0] == "union" and f.type[2] != ("name", "None"):
+            raise TableError(f"class {c.name}: field {f.name}: only 'T | None' unions")
 
 
 # ---------------------------------------------------------------- docstrings
@@ -250,4 +282,4 @@ def method_doc(c, m):
 
 
 def variant_doc(v):
-    return f"{v.name}({', '.join(f.name for f in v.fields)})\n--\n\n"
+    return f"{v.name}({', '.join(f.name for f in v.fields)})\n--\n\n" + (doc_text(v) or "")

@@ -131,9 +131,11 @@ def build_records(module, members):
         for v in m.variants or ():
             vpath = f"{m.name}.{v.name}"
             vid = str(stable_u64(f"id:{module.name}.{vpath}", taken))
-            records.append((vpath, sorted_keys({"bases": [n_id(mid)], "decorators": final,
-                                                "id": vid, "name": v.name, "parent": mid,
-                                                "type": "class"})))
+            vrec = {"bases": [n_id(mid)], "decorators": final, "id": vid, "name": v.name,
+                    "parent": mid, "type": "class"}
+            if doc_text(v):
+                vrec["doc"] = doc_text(v)
+            records.append((vpath, sorted_keys(vrec)))
             records.append((f"{vpath}.__match_args__", sorted_keys({
                 "annotation": n_attr(n_name("typing"), "Final"), "name": "__match_args__",
                 "parent": vid, "type": "attribute",
@@ -148,7 +150,8 @@ def build_records(module, members):
                     "__getitem__", vid, n_attr(n_name("typing"), "Any"), [("key", t_int)])))
             for f in v.fields:
                 records.append((f"{vpath}.{f.name}#get", method(
-                    f.name, vid, type_node(f.type, ids, False), decorators=[n_name("property")])))
+                    f.name, vid, type_node(f.type, ids, False), doc=doc_text(f),
+                    decorators=[n_name("property")])))
     out = []
     for path, rec in records:
         text = json.dumps(rec, separators=(",", ":"), ensure_ascii=True)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 
 namespace tarv_python::binding {
 
@@ -12,6 +13,12 @@ void set_error_from_exception(std::exception_ptr e) noexcept {
     std::rethrow_exception(e);
   } catch (const std::bad_alloc&) {
     PyErr_NoMemory();
+  } catch (const std::logic_error& ex) {
+    // A broken internal invariant: say so on standard error too, since the caller may
+    // swallow the exception and the message is what a bug report needs.
+    std::fprintf(stderr, "tarv_python internal error: %s\n", ex.what());
+    std::fflush(stderr);
+    PyErr_SetString(PyExc_SystemError, ex.what());
   } catch (const std::exception& ex) {
     PyErr_SetString(PyExc_SystemError, ex.what());
   } catch (...) {
@@ -182,6 +189,26 @@ bool from_python(PyObject* o, Word& out) {
     return false;
   }
   out.value = static_cast<std::size_t>(v);
+  return true;
+}
+
+void raise_str_as_sequence() noexcept {
+  PyErr_SetString(PyExc_TypeError, "Can't extract `str` to a sequence");
+}
+
+bool from_python(PyObject* o, std::filesystem::path& out) {
+  Ref fs = Ref::steal(PyOS_FSPath(o));
+  if (!fs) return false;
+  if (!PyUnicode_Check(fs.get())) {
+    raise_not_instance(fs.get(), "str");
+    return false;
+  }
+  Ref encoded = Ref::steal(PyUnicode_EncodeFSDefault(fs.get()));
+  if (!encoded) return false;
+  char* data = nullptr;
+  Py_ssize_t n = 0;
+  if (PyBytes_AsStringAndSize(encoded.get(), &data, &n) != 0) return false;
+  out = std::filesystem::path(std::string(data, static_cast<std::size_t>(n)));
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -102,6 +103,13 @@ bool from_python(PyObject* o, Word& out);
 bool from_python(PyObject* o, bool& out);
 bool from_python(PyObject* o, Ref& out);
 
+// Declared before either is defined so that each finds the other (an optional list, a list
+// of optional values).
+template <class T>
+bool from_python(PyObject* o, std::vector<T>& out);
+template <class T>
+bool from_python(PyObject* o, std::optional<T>& out);
+
 template <class T>
 bool from_python(PyObject* o, std::optional<T>& out) {
   if (o == Py_None) {
@@ -114,8 +122,19 @@ bool from_python(PyObject* o, std::optional<T>& out) {
   return true;
 }
 
+// A file-system path: a str or an os.PathLike whose os.fspath gives a str, encoded with the
+// interpreter's file-system encoding. A path that gives bytes is refused.
+bool from_python(PyObject* o, std::filesystem::path& out);
+
+// A str is a sequence of characters, never the sequence of values that a list parameter means.
+void raise_str_as_sequence() noexcept;
+
 template <class T>
 bool from_python(PyObject* o, std::vector<T>& out) {
+  if (PyUnicode_Check(o)) {
+    raise_str_as_sequence();
+    return false;
+  }
   if (!PySequence_Check(o)) {
     raise_not_instance(o, "Sequence");
     return false;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tarv_parser/preprocessor/cache.hpp"
 #include "tarv_syntax/metadata/span.hpp"
@@ -80,6 +81,24 @@ bool operator==(const SpanValue& a, const SpanValue& b);
 // the caller already holds a shared copy of the outermost file name.
 SpanValue span_value(const tarv_syntax::metadata::Span& native);
 SpanValue span_value(const tarv_syntax::metadata::Span& native, const SharedText& file);
+
+// Shared copies of the file names met while converting many native spans: the spans of one call
+// point into a handful of file-name buffers, so each buffer is copied once.
+class FileNames {
+ public:
+  const SharedText& get(std::string_view name);
+
+ private:
+  struct Entry {
+    const char* data;
+    std::size_t size;
+    SharedText text;
+  };
+  std::vector<Entry> entries_;  // most recently used first; few files per call
+};
+
+// Native span to value with shared file-name copies, for converting a whole token list.
+SpanValue span_value(const tarv_syntax::metadata::Span& native, FileNames& names);
 
 // Value to native span: the file name borrowed from `v`, every linked span kept by `cache`,
 // deepest first.

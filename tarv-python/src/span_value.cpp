@@ -112,6 +112,30 @@ SpanValue span_value(const Span& native, const SharedText& file) {
   return v;
 }
 
+const SharedText& FileNames::get(std::string_view name) {
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (e.data == name.data() && e.size == name.size()) {
+      if (i != 0) std::swap(entries_[0], e);
+      return entries_[0].text;
+    }
+  }
+  // Names live in the call's strings and cache, so a buffer's address names its text; past a
+  // few dozen files the oldest entry is dropped rather than searched on every span.
+  constexpr std::size_t kMaxEntries = 32;
+  if (entries_.size() == kMaxEntries) entries_.pop_back();
+  entries_.insert(entries_.begin(), Entry{name.data(), name.size(), SharedText(name)});
+  return entries_[0].text;
+}
+
+SpanValue span_value(const Span& native, FileNames& names) {
+  SpanValue v(names.get(native.file), native.start, native.end);
+  if (native.expanded_from || native.included_from) {
+    copy_links(&native, &v, [&](const Span& s) { return SpanValue(names.get(s.file), s.start, s.end); });
+  }
+  return v;
+}
+
 SpanValue span_value(const Span& native) { return span_value(native, SharedText(native.file)); }
 
 Span native_span(const SpanValue& v, tarv_parser::preprocessor::cache::PreprocessorCache& cache) {

@@ -41,6 +41,14 @@ def test_good_table(tmp_path):
     (GOOD + "  frobnicate\n", "unexpected 'frobnicate'"),
     (GOOD.replace("-> list[C]", "-> list[C"), "unclosed"),
     (GOOD + "function g(x: str) -> str\n  doc caf\u00e9\n", "ASCII only"),
+    # Record classes hold values of classes declared before them only.
+    (GOOD + "class R final record\n  property s: S\nclass S final record\n  property x: str\n",
+     "declared later"),
+    (GOOD + "class R final record\n  new(a: str)\n", "a record class is built from its fields"),
+    (GOOD + "class R record\n  property a: str\n  variant A\n", "keeps its fields there"),
+    (GOOD + "class V\n  variant A\n    field x: str\n    field x: str\n", "duplicate fields"),
+    (GOOD + "class V\n  variant A\n    field x: str\n  variant B\n    field x: C\n",
+     "changes type"),
 ])
 def test_bad_tables_fail(tmp_path, table, message):
     r = run(tmp_path, table)
@@ -68,3 +76,18 @@ def test_constructor_and_method_records(tmp_path):
     assert m["arguments"]["args"][0]["annotation"]["value"] == {
         "type": "attribute", "value": {"type": "name", "id": "collections.abc"}, "attr": "Sequence"}
     assert m["returns"] == {"type": "constant", "kind": "none"}
+
+
+def test_record_variants_with_docs(tmp_path):
+    import json
+    table = GOOD + ("class V compare frozen record\n  doc Base\n  variant A\n    doc The A\n"
+                    "    field x: str\n      doc The x\n  variant B\n    field x: C\n"
+                    "  variant U\n")
+    r = run(tmp_path, table)
+    assert r.returncode == 0, r.stderr
+    recs = {line.split(" ", 2)[1]: json.loads(line.split(" ", 2)[2]) for line in r.stdout.splitlines()}
+    assert recs["V.A"]["doc"] == "The A" and "doc" not in recs["V.B"]
+    assert recs["V.A.x#get"]["doc"] == "The x" and "doc" not in recs["V.B.x#get"]
+    # A field name may have another type in another variant of a record class.
+    assert recs["V.B.x#get"]["returns"] == {"type": "id", "id": recs["C"]["id"]}
+    assert "V.U.__len__" in recs and "V.U.__getitem__" in recs

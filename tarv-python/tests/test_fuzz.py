@@ -70,3 +70,49 @@ def test_setters(target, value):
 def test_classes_without_constructors(args, kw):
     for cls in (tarv_python.Token, tarv_python.SpannedToken, tarv_python.Span, tarv_python.Bytes):
         call(cls, *args, **kw)
+
+
+PP_CLASSES = ([getattr(tarv_python.PreprocessorError, n)
+               for n in vars(tarv_python.PreprocessorError)
+               if isinstance(getattr(tarv_python.PreprocessorError, n), type)]
+              + [tarv_python.Expectation.Token, tarv_python.Expectation.Label,
+                 tarv_python.Expectation.EOI, tarv_python.PreprocessorResult.Ok,
+                 tarv_python.PreprocessorResult.Err])
+
+
+@settings(max_examples=300, deadline=None)
+@given(st.sampled_from(["preprocess", "preprocess_from_lex", "define_empty", "define_text"]),
+       st.lists(values, max_size=5), kwargs)
+def test_preprocessing_functions(name, args, kw):
+    call(getattr(tarv_python, name), *args, **kw)
+
+
+@settings(max_examples=300, deadline=None)
+@given(st.sampled_from(PP_CLASSES), st.lists(values, max_size=5), kwargs, values)
+def test_preprocessing_constructors(cls, args, kw, other):
+    call(cls, *args, **kw)
+    call(lambda: tarv_python.Expectation.EOI()[other])
+
+
+# Source text built from the pieces directives are made of, so that the fuzzer reaches
+# macros, conditionals and includes rather than plain identifiers.
+PIECES = ["`define ", "`undef ", "`ifdef ", "`ifndef ", "`elsif ", "`else", "`endif",
+          "`include ", "`begin_keywords ", "`end_keywords", "`timescale ", "`line ", "`resetall",
+          "`__LINE__", "`__FILE__", "`pragma ", "`M", "`N", "M", "N", "(", ")", "[", "]", "{",
+          "}", ",", "=", "``", "`\"", '"', "\\", "\n", " ", "a", "1", "1ns/1ps", '"1800-2017"',
+          '"x.svh"', "// c", "/* c */", "module", "logic"]
+
+
+@settings(max_examples=500, deadline=None)
+@given(st.lists(st.sampled_from(PIECES), max_size=40), st.booleans())
+def test_preprocess_random_directives(pieces, from_lex):
+    src = "".join(pieces)
+    r = tarv_python.preprocess(src, "f.sv", [], [tarv_python.define_text("N", "(")])
+    assert isinstance(r, tarv_python.PreprocessorResult)
+    if from_lex:
+        r2 = tarv_python.preprocess_from_lex(tarv_python.lex(src, "f.sv"), [],
+                                             [tarv_python.define_text("N", "(")])
+        # Without the text at hand, lines are counted by Newline tokens, so a line end inside a
+        # string changes what `line and `__LINE__ see; everything else agrees.
+        if "`line" not in src and "`__LINE__" not in src:
+            assert r2 == r

@@ -43,3 +43,31 @@ def test_repeated_calls_do_not_grow():
     for _ in range(2000):
         churn()
     assert sys.getallocatedblocks() - before < 200
+
+
+def churn_preprocess(tmp):
+    import tarv_python as t
+    d = t.define_text("X", "a + b")
+    d.body = d.body
+    r = t.preprocess("`define M(a) a\n`M(x) `X `endif\n`include \"no.svh\"", "f.sv", [tmp], [d])
+    for e in r.errors:
+        e == e, [getattr(e, f) for f in type(e).__match_args__]
+    ok = t.preprocess_from_lex(t.lex("`define W 1\n`W `W", "f.sv"), [], [t.define_empty("Y")])
+    again = t.preprocess_from_lex(ok.tokens, [], [])
+    ok == again, t.PreprocessorResult.Err(r.errors) == r
+    v = t.preprocess("`define module", "f.sv", [], []).errors[0].err
+    v.expected = v.expected + [t.Expectation.EOI()]
+    v.found = None
+    try:
+        t.preprocess("", "f", "bad", [])
+    except TypeError:
+        pass
+
+
+def test_repeated_preprocessing_does_not_grow(tmp_path):
+    for _ in range(200):
+        churn_preprocess(tmp_path)
+    before = sys.getallocatedblocks()
+    for _ in range(2000):
+        churn_preprocess(tmp_path)
+    assert sys.getallocatedblocks() - before < 200

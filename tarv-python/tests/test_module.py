@@ -11,7 +11,9 @@ ORDER = ["lex", "Bytes", "Expectation", "Node", "NodeIterator", "Report", "Repor
          "SpannedToken", "Token", "VerboseError", "Define", "define_empty", "define_text",
          "ParserResult", "parse", "parse_from_preprocess", "PreprocessorError",
          "PreprocessorResult", "preprocess", "preprocess_from_lex"]
-BUILT = ["lex", "Bytes", "Span", "SpannedToken", "Token"]
+BUILT = ["lex", "Bytes", "Expectation", "Span", "SpannedToken", "Token", "VerboseError", "Define",
+         "define_empty", "define_text", "PreprocessorError", "PreprocessorResult", "preprocess",
+         "preprocess_from_lex"]
 
 
 def fresh_module(prepare=None):

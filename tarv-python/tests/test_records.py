@@ -160,7 +160,9 @@ def test_keys_order_and_references(records):
 def test_counts(records):
     types = [r["type"] for _, r in records]
     assert {t: types.count(t) for t in set(types)} == {
-        "module": 1, "class": 402, "function": 1198, "attribute": 398}
+        # The token surface (402 classes, 1198 functions, 398 attributes) and the preprocessing
+        # surface without its report methods (35, 112, 30).
+        "module": 1, "class": 437, "function": 1310, "attribute": 428}
 
 
 def test_module_record_lists_all_in_order(records):
@@ -177,7 +179,8 @@ def test_docs_and_signatures_agree_with_python(records):
         if rec["type"] == "class":
             if "parent" in rec:
                 cls = getattr(getattr(tarv_python, by_id[rec["parent"]]["name"]), rec["name"])
-                assert not cls.__doc__ and "doc" not in rec
+                # The signature line is not part of __doc__; what follows it is the record's doc.
+                assert cls.__doc__ == rec.get("doc") or (not cls.__doc__ and "doc" not in rec)
             else:
                 cls = getattr(tarv_python, rec["name"])
                 assert cls.__doc__ == rec.get("doc")
@@ -257,3 +260,75 @@ def test_settable_property_gives_getter_and_setter(records):
     assert lex["returns"] == {"type": "subscript", "value": {
         "type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "list"},
         "slice": {"type": "id", "id": spanned}}
+
+
+def test_preprocessing_surface_records(records):
+    by_id = {r["id"]: r for _, r in records if "id" in r}
+    top = {r["name"]: r for r in by_id.values() if "parent" not in r}
+    members = {}
+    for _, r in records:
+        if "parent" in r:
+            members.setdefault(r["parent"], []).append(r)
+    final = [{"type": "attribute", "value": {"type": "name", "id": "typing"}, "attr": "final"}]
+    t_str = {"type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "str"}
+    t_int = {"type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "int"}
+    seq = {"type": "attribute", "value": {"type": "name", "id": "collections.abc"},
+           "attr": "Sequence"}
+    none = {"type": "constant", "kind": "none"}
+
+    def ref(name):
+        return {"type": "id", "id": top[name]["id"]}
+
+    # Classes with variants carry no decorator; their variants are final subclasses.
+    for name, count in (("Expectation", 3), ("PreprocessorError", 25), ("PreprocessorResult", 2)):
+        assert "decorators" not in top[name]
+        variants = [r for r in members[top[name]["id"]] if r["type"] == "class"]
+        assert len(variants) == count
+        assert all(v["bases"] == [ref(name)] and v["decorators"] == final for v in variants)
+    assert top["VerboseError"]["decorators"] == final and top["Define"]["decorators"] == final
+
+    tm = next(r for r in members[top["PreprocessorError"]["id"]]
+              if r["type"] == "class" and r["name"] == "TooManyMacroArguments")
+    assert "doc" not in tm
+    recs = members[tm["id"]]
+    new = next(r for r in recs if r["name"] == "__new__")
+    assert [(a["name"], a["annotation"]) for a in new["arguments"]["args"]] == [
+        ("macro_name", t_str), ("define_span", ref("Span")), ("use_span", ref("Span")),
+        ("expected", t_int), ("found", t_int)]
+    match = next(r for r in recs if r["name"] == "__match_args__")
+    assert [e["value"] for e in match["value"]["elts"]] == [
+        "macro_name", "define_span", "use_span", "expected", "found"]
+    found = next(r for r in recs if r["name"] == "found")
+    assert found["doc"] == "How many arguments were found" and found["returns"] == t_int
+
+    err = next(r for r in members[top["PreprocessorError"]["id"]]
+               if r["type"] == "class" and r["name"] == "VerboseError")
+    (getter,) = [r for r in members[err["id"]] if r["name"] == "err"]
+    assert getter["returns"] == ref("VerboseError")
+
+    eoi = next(r for r in members[top["Expectation"]["id"]] if r["name"] == "EOI")
+    assert eoi["doc"] == "The end of a file"
+    assert sorted(r["name"] for r in members[eoi["id"]]) == [
+        "__getitem__", "__len__", "__match_args__", "__new__"]
+
+    setter = next(r for r in members[top["VerboseError"]["id"]]
+                  if r["name"] == "found" and "args" in r["arguments"])
+    assert setter["arguments"]["args"][0]["annotation"] == {
+        "type": "binop", "left": ref("Token"), "op": "bitor", "right": none}
+    body_get, body_set = sorted((r for r in members[top["Define"]["id"]] if r["name"] == "body"),
+                                key=lambda r: "args" in r["arguments"])
+    assert body_get["returns"] == {"type": "binop", "left": {
+        "type": "subscript", "value": {"type": "attribute", "value": {
+            "type": "name", "id": "builtins"}, "attr": "list"}, "slice": ref("SpannedToken")},
+        "op": "bitor", "right": none}
+    assert body_set["arguments"]["args"][0]["annotation"]["left"]["value"] == seq
+
+    pp = top["preprocess"]
+    assert pp["returns"] == ref("PreprocessorResult")
+    assert [a["name"] for a in pp["arguments"]["args"]] == [
+        "src", "file_name", "include_paths", "defines"]
+    assert pp["arguments"]["args"][2]["annotation"] == {"type": "subscript", "value": seq,
+        "slice": {"type": "binop", "left": t_str, "op": "bitor", "right": {
+            "type": "subscript", "value": {"type": "attribute", "value": {
+                "type": "name", "id": "os"}, "attr": "PathLike"}, "slice": t_str}}}
+    assert top["define_text"]["returns"] == ref("Define")

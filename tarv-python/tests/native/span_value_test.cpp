@@ -113,5 +113,39 @@ TEST(SharedText, CopiesShareAndCompareByContent) {
   EXPECT_TRUE(SharedText() == SharedText(""));
 }
 
+TEST(FileNames, OneCopyPerBufferWithTheBufferText) {
+  std::string a = "a.sv", b = "a.sv", c = "c.sv";
+  FileNames names;
+  const char* first = names.get(a).view().data();
+  EXPECT_EQ(names.get(std::string_view(a)).view().data(), first);  // same buffer, same copy
+  EXPECT_NE(first, a.data());                                        // a copy, not a borrow
+  EXPECT_EQ(names.get(b).view(), "a.sv");
+  EXPECT_EQ(names.get(c).view(), "c.sv");
+  EXPECT_EQ(names.get(std::string_view(a.data(), 1)).view(), "a");  // same start, other length
+  EXPECT_TRUE(names.get(std::string_view()).view().empty());
+}
+
+TEST(FileNames, ManyFilesStayCorrectPastTheMemo) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 100; ++i) files.push_back("file" + std::to_string(i) + ".sv");
+  FileNames names;
+  for (int round = 0; round < 3; ++round) {
+    for (const auto& f : files) EXPECT_EQ(names.get(f).view(), f);
+  }
+}
+
+TEST(FileNames, LinkedSpansShareTheMemo) {
+  std::string file = "top.sv", body = "body.sv";
+  Span inner{body, 1, 2, nullptr, nullptr};
+  Span outer{file, 3, 4, &inner, nullptr};
+  FileNames names;
+  SpanValue v = span_value(outer, names);
+  ASSERT_TRUE(v.expanded_from);
+  EXPECT_EQ(v.file.view(), "top.sv");
+  EXPECT_EQ(v.expanded_from->file.view(), "body.sv");
+  EXPECT_EQ(v.expanded_from->file.view().data(), names.get(body).view().data());
+  EXPECT_TRUE(v == span_value(outer));
+}
+
 }  // namespace
 }  // namespace tarv_python

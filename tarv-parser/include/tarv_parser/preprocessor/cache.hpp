@@ -22,7 +22,13 @@ class PreprocessorCache {
 
   // Keeps a text (a file name, a file's contents, a token text) for the rest of the call.
   // std::string keeps a NUL after its last byte, which the lexer relies on.
-  std::string_view retain_string(std::string text) { return strings_.emplace_back(std::move(text)); }
+  std::string_view retain_string(std::string text) {
+    text.shrink_to_fit();
+    return strings_.emplace_back(std::move(text));
+  }
+
+  std::size_t span_count() const noexcept { return spans_.size(); }
+  std::size_t string_count() const noexcept { return strings_.size(); }
 
  private:
   std::deque<Span> spans_;

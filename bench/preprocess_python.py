@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Times tarv_python.preprocess on about 1 MB of SystemVerilog and splits the time into the
+native preprocessor, the conversion of its output into owned values (both inside the call, which
+makes no Python object but the result), and building the Python objects when `tokens` is read.
+
+The native part is timed by a small driver compiled against the build tree's static libraries
+(default build/dev). The source is made of sv-tests files that preprocess cleanly on their own,
+so the result is Ok and every token reaches Python.
+
+    python3 bench/preprocess_python.py [--build build/dev] [--corpus DIR] [--size BYTES] [--repeat N]
+"""
+import argparse
+import gc
+import os
+import pathlib
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+
+DRIVER = r"""
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+#include "node.hpp"
+#include "token.hpp"
+#include "tarv_parser/preprocessor/preprocessor.hpp"
+namespace pp = tarv_parser::preprocessor;
+using namespace tarv_python;
+using Clock = std::chrono::steady_clock;
+int main(int argc, char** argv) {
+  std::ifstream in(argv[1], std::ios::binary);
+  std::stringstream ss; ss << in.rdbuf();
+  std::string src = ss.str();
+  int repeat = std::atoi(argv[2]);
+  double best = 1e9, best_values = 1e9;
+  std::size_t count = 0;
+  for (int r = 0; r < repeat; ++r) {
+    auto t0 = Clock::now();
+    pp::PreprocessorCache cache;
+    pp::PreprocessorState state({}, {});
+    pp::TextTokenSource source(src, "bench.sv");
+    auto out = pp::preprocess(source, state, cache);
+    count = out ? out->size() : 0;
+    auto t1 = Clock::now();
+    // What preprocess() does after the driver: owned values, file names shared.
+    FileNames names;
+    std::vector<SpannedTokenValue> values;
+    values.reserve(count);
+    for (const auto& t : *out) {
+      TokenValue v{t.token.number(), {}};
+      if (t.token.has_text()) v.text.assign(t.token.text());
+      values.push_back({std::move(v), span_value(t.span, names)});
+    }
+    auto t2 = Clock::now();
+    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
+    best_values = std::min(best_values, std::chrono::duration<double>(t2 - t1).count());
+  }
+  std::printf("%zu %.6f %.6f\n", count, best, best_values);
+}
+"""
+
+
+def make_source(tarv_python, corpus, size):
+    parts, total = [], 0
+    files = sorted(pathlib.Path(corpus).rglob("*.sv")) if corpus and os.path.isdir(corpus) else []
+    for f in files:
+        try:
+            text = f.read_text(encoding="utf-8")
+        except (UnicodeDecodeError, OSError):
+            continue
+        if not isinstance(tarv_python.preprocess(text, "bench.sv", [], []),
+                          tarv_python.PreprocessorResult.Ok):
+            continue
+        parts.append(text + "\n")
+        total += len(parts[-1].encode())
+        if total >= size:
+            break
+    if total < size:  # no corpus: a synthetic module body with macros
+        parts.append("`define W 8\n`define INC(x, n=1) x + n\n")
+        unit = ("module m_%d (input logic clk, input logic [`W-1:0] a, output logic [`W-1:0] y);\n"
+                "  always_ff @(posedge clk) begin\n    y <= `INC(a); // step\n  end\n"
+                "endmodule\n")
+        i = 0
+        while total < size:
+            parts.append(unit % i)
+            total += len(parts[-1])
+            i += 1
+    return "".join(parts)
+
+
+def native_time(build, src_path, repeat):
+    cxx = shutil.which(os.environ.get("CXX", "c++"))
+    libs = [build / "tarv-python" / "libtarv_python_values.a",
+            build / "tarv-parser" / "libtarv_parser.a"]
+    if cxx is None or not all(p.exists() for p in libs):
+        return None
+    exe = build / "bench_preprocess_native"
+    with tempfile.NamedTemporaryFile("w", suffix=".cpp", delete=False) as f:
+        f.write(DRIVER)
+    cmd = [cxx, "-std=c++20", "-O2", f.name, "-o", str(exe),
+           f"-I{ROOT / 'tarv-python' / 'src'}", f"-I{ROOT / 'tarv-parser' / 'include'}",
+           f"-I{ROOT / 'tarv-syntax' / 'include'}",
+           f"-I{build / 'gen'}", *map(str, libs)]
+    subprocess.run(cmd, check=True)
+    os.unlink(f.name)
+    out = subprocess.run([str(exe), str(src_path), str(repeat)], check=True,
+                         capture_output=True, text=True).stdout.split()
+    return int(out[0]), float(out[1]), float(out[2])
+
+
+def best_and_median(fn, repeat):
+    times = []
+    gc.disable()  # nothing built here is cyclic garbage; collection passes only add noise
+    for _ in range(repeat):
+        t0 = time.perf_counter()
+        kept = fn()
+        times.append(time.perf_counter() - t0)
+        del kept  # freeing the result is not part of making it
+    gc.enable()
+    return min(times), statistics.median(times)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("--build", default=str(ROOT / "build" / "dev"))
+    ap.add_argument("--corpus", default="/work/shared/corpus/sv-tests")
+    ap.add_argument("--size", type=int, default=1 << 20)
+    ap.add_argument("--repeat", type=int, default=7)
+    args = ap.parse_args()
+    build = pathlib.Path(args.build)
+    sys.path.insert(0, str(build / "tarv-python"))
+    import tarv_python
+
+    src = make_source(tarv_python, args.corpus, args.size)
+    nbytes = len(src.encode())
+    result = tarv_python.preprocess(src, "bench.sv", [], [])
+    if not isinstance(result, tarv_python.PreprocessorResult.Ok):
+        sys.exit(f"the benchmark source does not preprocess cleanly: {len(result.errors)} errors")
+    ntok = len(result.tokens)
+    call, call_med = best_and_median(lambda: tarv_python.preprocess(src, "bench.sv", [], []),
+                                     args.repeat)
+    read, read_med = best_and_median(lambda: result.tokens, args.repeat)
+    total = call + read
+    print(f"module: {tarv_python.__file__}")
+    print(f"input: {nbytes} bytes, {ntok} output tokens")
+    print(f"preprocess call: best {call * 1e3:.1f} ms, median {call_med * 1e3:.1f} ms "
+          f"({nbytes / call / 1e6:.1f} MB/s); reading tokens: best {read * 1e3:.1f} ms, "
+          f"median {read_med * 1e3:.1f} ms")
+    with tempfile.NamedTemporaryFile("w", suffix=".sv", delete=False, encoding="utf-8") as f:
+        f.write(src)
+    try:
+        native = native_time(build, f.name, args.repeat)
+    finally:
+        os.unlink(f.name)
+    if native is None:
+        print("native split: unavailable (needs a C++ compiler and the build tree's libraries)")
+        return
+    count, native_s, values_s = native
+    if count != ntok:
+        print(f"warning: the native driver produced {count} tokens, Python {ntok}")
+    rest = max(call - native_s - values_s, 0.0)
+    print(f"  native preprocessing:      {native_s * 1e3:8.1f} ms ({native_s / total:5.1%})")
+    print(f"  owned values:              {values_s * 1e3:8.1f} ms ({values_s / total:5.1%})")
+    print(f"  rest of the call:          {rest * 1e3:8.1f} ms ({rest / total:5.1%}) "
+          "(arguments, result object, allocator)")
+    print(f"  Python objects and list:   {read * 1e3:8.1f} ms ({read / total:5.1%}), "
+          f"{read / max(ntok, 1) * 1e9:.0f} ns per token")
+
+
+if __name__ == "__main__":
+    main()

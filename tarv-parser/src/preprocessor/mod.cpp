@@ -1,0 +1,318 @@
+// The directive driver: the token iterator, both modes of the directive loop, and recovery.
+#include <utility>
+
+#include "handlers.hpp"
+
+namespace tarv_parser::preprocessor {
+
+bool TokenIterator::next(SpannedToken& out) {
+  if (!queue_.empty()) {
+    out = queue_.front().token;
+    last_depth_ = queue_.front().depth;
+    queue_.pop_front();
+    last_ = out;
+    return true;
+  }
+  last_depth_ = 0;
+  if (!source_.next(out)) return false;
+  last_ = out;
+  return true;
+}
+
+const SpannedToken* TokenIterator::peek() {
+  if (queue_.empty()) {
+    Queued q{{}, 0};
+    if (!source_.next(q.token)) return nullptr;
+    queue_.push_back(q);
+  }
+  return &queue_.front().token;
+}
+
+void TokenIterator::prepend_tokens(std::vector<SpannedToken>& expansion, std::uint32_t depth) {
+  for (auto it = expansion.rbegin(); it != expansion.rend(); ++it) {
+    queue_.push_front(Queued{*it, depth});
+  }
+}
+
+namespace {
+
+// Counts one nested run of the directive loop for its lifetime.
+class RunGuard {
+ public:
+  explicit RunGuard(PreprocessorState& s) noexcept : s_(s) { ++s_.run_depth; }
+  ~RunGuard() { --s_.run_depth; }
+  RunGuard(const RunGuard&) = delete;
+  RunGuard& operator=(const RunGuard&) = delete;
+
+ private:
+  PreprocessorState& s_;
+};
+
+void append(Tokens& out, const SpannedToken& t, const PreprocessorState& state) {
+  if (t.token.keyword_replace(state.keyword_standard)) {
+    out.push_back(SpannedToken{Token::with_text(TokenKind::SimpleIdentifier, t.token.as_str()),
+                               t.span});
+  } else {
+    out.push_back(t);
+  }
+}
+
+Result dispatch(TokenIterator& it, Tokens& out, PreprocessorState& state,
+                PreprocessorCache& cache) {
+  SpannedToken t;
+  while (it.next(t)) {
+    Result r;
+    switch (t.token.kind) {
+      case TokenKind::DirUnderscoreFile:
+        out.push_back({Token::with_text(TokenKind::StringLiteral,
+                                        state.get_line_directive_file(t.span)),
+                       t.span});
+        break;
+      case TokenKind::DirUnderscoreLine:
+        out.push_back({Token::with_text(TokenKind::UnsignedNumber,
+                                        state.get_line_directive_line(t.span, cache)),
+                       t.span});
+        break;
+      case TokenKind::DirBeginKeywords:
+        r = keywords::preprocess_keyword_standard(it, out, state, cache, t.span);
+        break;
+      case TokenKind::DirCelldefine: state.add_cell_define(true, t.span); break;
+      case TokenKind::DirDefaultNettype:
+        r = implicit_nettype::preprocess_default_nettype(it, state, cache, t.span);
+        break;
+      case TokenKind::DirDefine: r = define::preprocess_define(it, state, cache, t.span); break;
+      case TokenKind::DirElse: return PE::Else{t.span};
+      case TokenKind::DirElsif: return PE::Elsif{t.span};
+      case TokenKind::DirEndKeywords: return PE::EndKeywords{t.span};
+      case TokenKind::DirEndcelldefine: state.add_cell_define(false, t.span); break;
+      case TokenKind::DirEndif: return PE::Endif{t.span};
+      case TokenKind::DirIfdef:
+        r = conditional_compilation::preprocess_ifdef(it, out, state, cache, t.span, true);
+        break;
+      case TokenKind::DirIfndef:
+        r = conditional_compilation::preprocess_ifdef(it, out, state, cache, t.span, false);
+        break;
+      case TokenKind::DirInclude:
+        r = include::preprocess_include(it, out, state, cache, cache.retain_span(t.span));
+        break;
+      case TokenKind::DirLine: r = line::preprocess_line(it, state, cache, t.span); break;
+      case TokenKind::DirNounconnectedDrive:
+        unconnected::preprocess_nounconnected_drive(state, t.span);
+        break;
+      case TokenKind::DirResetall: state.reset_all(t.span); break;
+      case TokenKind::DirTimescale:
+        r = timescale::preprocess_timescale(it, state, cache, t.span);
+        break;
+      case TokenKind::DirUnconnectedDrive:
+        r = unconnected::preprocess_unconnected_drive(it, state, t.span);
+        break;
+      case TokenKind::DirUndef: r = define::preprocess_undefine(it, state, t.span); break;
+      case TokenKind::DirUndefineall: state.undefineall(); break;
+      case TokenKind::OnelineComment:
+      case TokenKind::BlockComment:
+      case TokenKind::Newline: break;
+      case TokenKind::TextMacro:
+        r = text_macro::preprocess_macro(it, state, cache, t, it.last_depth());
+        break;
+      default: append(out, t, state); break;
+    }
+    if (r) return r;
+  }
+  return std::nullopt;
+}
+
+// Matching opener of a closing bracket.
+TokenKind opener_of(TokenKind close) noexcept {
+  switch (close) {
+    case TokenKind::EParen: return TokenKind::Paren;
+    case TokenKind::EBracket: return TokenKind::Bracket;
+    default: return TokenKind::Brace;
+  }
+}
+
+// Collection mode: a `define body (B), a parameter default (D) or a macro argument (A).
+Result collect(TokenIterator& it, Tokens& out, PreprocessorState& state,
+               PreprocessorCache& cache) {
+  const bool args = state.in_macro_arguments;
+  const bool body_only = !args && !state.in_define_default;
+  std::vector<TokenKind> stack;
+  SpannedToken t;
+  while (it.next(t)) {
+    switch (t.token.kind) {
+      case TokenKind::Paren:
+      case TokenKind::Bracket:
+      case TokenKind::Brace:
+        if (!body_only) stack.push_back(t.token.kind);
+        out.push_back(t);
+        break;
+      case TokenKind::EParen:
+      case TokenKind::EBracket:
+      case TokenKind::EBrace:
+        if (body_only) {
+          out.push_back(t);
+        } else if (stack.empty()) {
+          if (is(t, TokenKind::EParen)) return PE::EndOfArgument{t};
+          return PE::IncompleteMacroWithToken{t.token, t.span};
+        } else {
+          TokenKind open = stack.back();
+          stack.pop_back();
+          if (open != opener_of(t.token.kind)) return PE::IncompleteMacroWithToken{t.token, t.span};
+          out.push_back(t);
+        }
+        break;
+      case TokenKind::Comma:
+        if (!body_only && stack.empty()) return PE::EndOfArgument{t};
+        out.push_back(t);
+        break;
+      case TokenKind::Bslash: {
+        if (args) {
+          out.push_back(t);
+          break;
+        }
+        SpannedToken n;
+        if (!it.next(n)) {
+          out.push_back(t);
+        } else if (is(n, TokenKind::Newline)) {
+          // A line continuation: both go.
+        } else if (is(n, TokenKind::Bslash)) {
+          out.push_back(t);
+        } else {
+          out.push_back(t);
+          out.push_back(n);
+        }
+        break;
+      }
+      case TokenKind::OnelineComment:
+        if (!args && !t.token.text().empty() && t.token.text().back() == '\\') {
+          SpannedToken dropped;
+          it.next(dropped);
+        }
+        break;
+      case TokenKind::BlockComment: break;
+      case TokenKind::TextMacro:
+        if (body_only) {
+          out.push_back(t);
+        } else if (Result r = text_macro::preprocess_macro(it, state, cache, t, it.last_depth())) {
+          return r;
+        }
+        break;
+      case TokenKind::Newline:
+        if (!args) return PE::EndOfLine{t.span};
+        out.push_back(t);
+        break;
+      default: out.push_back(t); break;
+    }
+  }
+  return std::nullopt;
+}
+
+// Drops raw tokens up to and including the first Newline not escaped by a `\`;
+// false when the input ended first.
+bool skip_line(TokenIterator& it) {
+  SpannedToken t;
+  while (it.next(t)) {
+    if (is(t, TokenKind::Newline)) return true;
+    if (is(t, TokenKind::Bslash)) {
+      const SpannedToken* p = it.peek();
+      if (p != nullptr && is(*p, TokenKind::Newline)) it.next(t);
+    }
+  }
+  return false;
+}
+
+bool skips_line(E::PreprocessorErrorKind k) noexcept {
+  using K = E::PreprocessorErrorKind;
+  switch (k) {
+    case K::InvalidDefineParameter:
+    case K::InvalidDefineArgument:
+    case K::IncompleteDirective:
+    case K::IncompleteDefine:
+    case K::DuplicateMacroParameter:
+    case K::NoDefaultAfterDefault:
+    case K::VerboseError: return true;
+    default: return false;
+  }
+}
+
+// Counts the Newline tokens of a source whose text is not at hand, so that
+// `__LINE__ and `line can still number its lines.
+class LineNotingSource final : public TokenSource {
+ public:
+  LineNotingSource(TokenSource& inner, PreprocessorState& state) : inner_(inner), state_(state) {}
+  bool next(SpannedToken& out) override {
+    if (!inner_.next(out)) return false;
+    if (is(out, TokenKind::Newline)) state_.note_newline(out.span.file, out.span.end);
+    return true;
+  }
+
+ private:
+  TokenSource& inner_;
+  PreprocessorState& state_;
+};
+
+}  // namespace
+
+Result preprocess_helper(TokenIterator& it, Tokens& out, PreprocessorState& state,
+                         PreprocessorCache& cache) {
+  RunGuard guard(state);
+  if (state.run_depth > kMaxRunDepth || state.stack_exhausted()) {
+    const SpannedToken& at = it.last();
+    return E::verbose(&at.token, at.span,
+                      tarv_parser::error::Expectation::of_label(E::kNestingDepthLabel));
+  }
+  if (state.in_define_body || state.in_define_default || state.in_macro_arguments) {
+    return collect(it, out, state, cache);
+  }
+  return dispatch(it, out, state, cache);
+}
+
+Result preprocess_single(TokenIterator& it, PreprocessorState& state, PreprocessorCache& cache,
+                         std::optional<SpannedToken>& out) {
+  out.reset();
+  SpannedToken t;
+  while (it.next(t)) {
+    if (is(t, TokenKind::BlockComment)) continue;
+    if (is(t, TokenKind::TextMacro)) {
+      if (Result r = text_macro::preprocess_macro(it, state, cache, t, it.last_depth())) return r;
+      continue;
+    }
+    out = t;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<Tokens> preprocess(TokenSource& source, PreprocessorState& state,
+                                 PreprocessorCache& cache) {
+  std::string_view file;
+  std::string_view text;
+  const bool has_text = source.source_text(file, text);
+  if (has_text) state.included_files.emplace(file, text);
+  if (state.stack_limit == nullptr) state.stack_limit = PreprocessorState::thread_stack_limit();
+  LineNotingSource noting(source, state);
+  TokenIterator it(has_text ? source : static_cast<TokenSource&>(noting));
+  Tokens out;
+  // About one token per six bytes of ordinary source; saves most regrowth.
+  out.reserve(text.size() / 6);
+  for (;;) {
+    Result r = preprocess_helper(it, out, state, cache);
+    if (!r) break;
+    using K = E::PreprocessorErrorKind;
+    const K kind = r->kind();
+    if (r->is_warning()) throw InternalError("Shouldn't need to recover from warnings");
+    if (kind == K::EndOfLine || kind == K::EndOfArgument) {
+      throw InternalError("Tried to recover from an internal error");
+    }
+    const bool stop = kind == K::NoEndif || kind == K::NoEndKeywords || r->is_depth_limit();
+    const bool skip = !stop && skips_line(kind);
+    state.err(std::move(*r));
+    if (stop) return std::nullopt;
+    if (skip && !skip_line(it)) return std::nullopt;
+  }
+  for (const auto& e : state.errors) {
+    if (!e.is_warning()) return std::nullopt;
+  }
+  return out;
+}
+
+}  // namespace tarv_parser::preprocessor

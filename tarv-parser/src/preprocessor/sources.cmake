@@ -1,0 +1,15 @@
+target_sources(tarv_parser PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/mod.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/state.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/error.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/define.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/text_macro.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/substitution.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/include.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/conditional_compilation.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/keywords.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/timescale.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/implicit_nettype.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/unconnected.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/line.cpp"
+)

@@ -303,3 +303,42 @@ TEST(Expressions, PartsFromAnotherFileDoNotWiden) {
 }
 
 }  // namespace
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using namespace grammar_test;
+
+// Every rule keeps the framework's contracts (all parts added to their node,
+// no incomplete outcome) whatever tokens it meets: start the expression rules
+// at many positions of real sources and accept any outcome but an internal one.
+TEST(ExpressionsOnTheCorpus, NoInternalFailures) {
+  namespace fs = std::filesystem;
+  const fs::path root(TARV_CORPUS_DIR);
+  if (!fs::is_directory(root)) GTEST_SKIP() << "no corpus at " << root;
+  const char* const rules[] = {"expression_parser", "constant_expression_parser", "module_path_expression_parser",
+                               "param_expression_parser", "range_expression_parser", "ps_parameter_identifier_parser"};
+  int runs = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.path().extension() != ".sv") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto toks = lex(src, entry.path().string());
+    for (std::size_t at = 0; at < toks.size(); at += 2) {
+      // A window is enough: expressions in these sources are short.
+      const std::span<const SpannedToken> window(toks.data() + at, std::min<std::size_t>(toks.size() - at, 64));
+      for (const char* rule : rules) {
+        ParseOutcome o = parse_rule(window, find_rule(rule));
+        ASSERT_NE(o.status, ParseOutcome::Status::Internal)
+            << rule << " at token " << at << " of " << entry.path() << ": " << o.message;
+        ++runs;
+      }
+    }
+  }
+  EXPECT_GT(runs, 0);
+}
+
+}  // namespace

@@ -112,7 +112,7 @@ Result<std::optional<Piece>> opt_matches(TokenStream& s, BindingPower min) {
     SpanAcc g(s);
     TARV_TRY(m, tok(s, K::Matches));
     g.add(m);
-    TARV_TRY(p, pattern_bp_parser(s, min));
+    TARV_TRY(p, gen_pattern_parser(min)(s));
     g.add(p);
     return g.piece();
   });

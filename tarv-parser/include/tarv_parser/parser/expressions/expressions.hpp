@@ -22,6 +22,10 @@ Result<Piece> module_path_expression_bp_parser(TokenStream& s, BindingPower min)
 Result<Piece> module_path_expression_parser(TokenStream& s);
 
 Result<Piece> pattern_bp_parser(TokenStream& s, BindingPower min);
+// The pattern rule at a fixed power, as a parser value for optional parts.
+inline auto gen_pattern_parser(BindingPower min) {
+  return [min](TokenStream& s) { return pattern_bp_parser(s, min); };
+}
 
 Result<Piece> inc_or_dec_expression_parser(TokenStream& s);
 Result<Piece> tagged_union_expression_parser(TokenStream& s);

@@ -169,6 +169,7 @@ namespace {
 using namespace grammar_test;
 
 struct DeepJob {
+  DeepJob(std::string source, ParseOptions opts) : src(std::move(source)), options(opts) {}
   std::string src;
   ParseOptions options;
   ParseOutcome::Status status = ParseOutcome::Status::Internal;

@@ -115,6 +115,31 @@ TEST(Expressions, FailuresEndTheWholeExpression) {
   EXPECT_EQ(own_failure("tagged_union_expression", "tagged (x)"), "error ( 7..8 <an identifier>");
 }
 
+TEST(Expressions, VariantsOfEachForm) {
+  const struct {
+    const char* rule;
+    const char* src;
+    std::initializer_list<std::uint32_t> path;
+    int variant;
+  } cases[] = {
+      {"expression", "a", {}, 0},
+      {"expression", "-a", {}, 1},
+      {"expression", "a + b", {}, 4},
+      {"expression", "a ? b : c", {}, 5},
+      {"expression", "tagged V", {}, 7},
+      {"expression", "x matches 5 ? y : z", {0, 0, 0}, 1},
+      {"expression", "a &&& b ? c : d", {0, 0, 1}, 0},
+      {"expression", "1 <-> 2", {1}, 28},
+      {"constant_expression", "a ? b : c", {}, 3},
+      {"constant_expression", "a + b", {}, 2},
+      {"constant_expression", "~a", {}, 1},
+      {"module_path_expression", "a ? b : c", {}, 3},
+      {"module_path_expression", "a ^~ b", {1}, 7},
+  };
+  for (const auto& c : cases) EXPECT_EQ(variant_at(c.rule, c.src, c.path), c.variant) << c.rule << " on " << c.src;
+  EXPECT_EQ(noted("expression", "tagged Invalid ;").rfind("error ; 15..16", 0), 0u);
+}
+
 TEST(Expressions, LowerMinimumsStopEarlier) {
   // At minimum 9 `matches`, `&&&`, `?`, `->` and `<->` are left to the caller.
   RuleFn at9 = +[](TokenStream& s) { return ex::expression_bp_parser(s, 9); };

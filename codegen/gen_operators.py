@@ -11,6 +11,7 @@ SETS = {
     "inc_or_dec": (2, False, "kIncOrDecOperator"),
     "unary_module_path": (9, False, "kUnaryModulePathOperator"),
     "binary_module_path": (9, True, "kBinaryModulePathOperator"),
+    "special": (4, True, "kSpecialOperator"),
 }
 
 

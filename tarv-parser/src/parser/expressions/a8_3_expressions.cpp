@@ -9,6 +9,7 @@
 #include "tarv_parser/parser/expressions/operators.hpp"
 #include "tarv_parser/parser/expressions/primaries.hpp"
 #include "tarv_parser/parser/general/identifiers.hpp"
+#include "tarv_parser/parser/operators.inc"
 #include "tarv_parser/parser/pending_rules.hpp"
 
 namespace tarv_parser::parser::expressions::expressions {
@@ -25,13 +26,21 @@ inline constexpr MemoRule kExpression{"expression"};
 inline constexpr MemoRule kConstantExpression{"constant expression"};
 inline constexpr MemoRule kModulePathExpression{"module path expression"};
 
-// Powers of the operators that are not binary operators.
-constexpr BindingPower kQuestMax = 4;      // `?` taken when the minimum is at most this
-constexpr BindingPower kMatchesMax = 8;
-constexpr BindingPower kAndAndAndMax = 6;
-constexpr BindingPower kInsideMax = 21;
-constexpr BindingPower kElsePower = 3;     // the value otherwise of `?:`
-constexpr BindingPower kChainPower = 9;    // patterns and `&&&` operands
+// Powers of the operators that are not binary operators (the special set of
+// the operator table): each is taken when the minimum is at most its left
+// power; its right power is that of the operand after it.
+namespace special = ops::table;
+constexpr BindingPower kQuestMax = special::kSpecialOperatorLeftPower[0];
+constexpr BindingPower kElsePower = special::kSpecialOperatorRightPower[0];  // the value otherwise of `?:`
+constexpr BindingPower kMatchesMax = special::kSpecialOperatorLeftPower[1];
+constexpr BindingPower kChainPower = special::kSpecialOperatorRightPower[1];  // patterns and `&&&` operands
+constexpr BindingPower kAndAndAndMax = special::kSpecialOperatorLeftPower[2];
+constexpr BindingPower kInsideMax = special::kSpecialOperatorLeftPower[3];
+static_assert(special::kSpecialOperatorTokens[0] == TokenKind::Quest &&
+              special::kSpecialOperatorTokens[1] == TokenKind::Matches &&
+              special::kSpecialOperatorTokens[2] == TokenKind::AmpAmpAmp &&
+              special::kSpecialOperatorTokens[3] == TokenKind::Inside);
+static_assert(special::kSpecialOperatorRightPower[2] == kChainPower);
 
 // The next token as a binary operator node of variant `index`.
 Result<Piece> take_operator(TokenStream& s, NodeKind kind, int index) {

@@ -26,14 +26,7 @@ inline Result<Piece> kind_leaf(TokenStream& s, TokenKind k, NodeKind node, std::
   return NodeBuilder(s).add(Metadata::make(i, next->span)).finish(node, variant);
 }
 
-// The first alternative that succeeds, as `alt` does, for Piece rules.
-template <class... Ps>
-Result<Piece> choice(TokenStream& s, Ps&&... ps) {
-  return combinators::alt(s, std::forward<Ps>(ps)...);
-}
-
-// Success with what `body` built when the next token is none of `ks`;
-// otherwise a Backtrack at that token with no expectation.
+// Whether the next token is of kind `k` (nothing is consumed).
 inline bool next_is(const TokenStream& s, TokenKind k) {
   const SpannedToken* n = s.peek();
   return n && n->token.kind == k;

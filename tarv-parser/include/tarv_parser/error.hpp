@@ -38,6 +38,11 @@ struct VerboseError {
   Span span;
   std::vector<Expectation> expected;  // in the order added; duplicates stay
 
+  // Alternatives that re-parse the same operand meet the same failures again,
+  // so joined lists can double with every nesting level; past this many
+  // entries further joins are dropped to keep errors (and their cost) bounded.
+  static constexpr std::size_t kMaxExpected = 512;
+
   void push(Expectation e) { expected.push_back(e); }
 
   // Merging two failures: an end-of-input error beats any other (two of them
@@ -68,9 +73,12 @@ struct VerboseError {
   void append(VerboseError&& b) {
     if (expected.empty()) {
       expected = std::move(b.expected);
-    } else {
-      expected.insert(expected.end(), b.expected.begin(), b.expected.end());
+    } else if (expected.size() < kMaxExpected) {
+      const std::size_t room = kMaxExpected - expected.size();
+      const std::size_t n = b.expected.size() < room ? b.expected.size() : room;
+      expected.insert(expected.end(), b.expected.begin(), b.expected.begin() + static_cast<std::ptrdiff_t>(n));
     }
+    if (expected.size() > kMaxExpected) expected.resize(kMaxExpected);
   }
 };
 

@@ -1,0 +1,83 @@
+// Expression parsing that must stay linear in the input: nesting 20, 40 and
+// 80 deep (parentheses, calls, concatenations, constant expressions) and a
+// long chain of one operator. Compare the times for N and 2N.
+// Run: tarv_parser_bench [--benchmark_filter=...].
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "tarv_parser/lexer/lexer.hpp"
+#include "tarv_parser/parser/parse.hpp"
+
+namespace {
+
+using namespace tarv_parser;
+using namespace tarv_parser::parser;
+
+std::vector<SpannedToken> lex(const std::string& src) {
+  std::vector<SpannedToken> out;
+  for (auto& t : lexer::lex_all(src, "bench.sv"))
+    if (t.token.kind != TokenKind::Newline) out.push_back(t);
+  return out;
+}
+
+std::string nest(int depth, const std::string& open, const std::string& inner, const std::string& close) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
+  const auto toks = lex(src);
+  RuleFn rule = find_rule(rule_name);
+  bool ok = false;
+  for (auto _ : state) {
+    ParseOutcome o = parse_rule(toks, rule);
+    ok = o.status == ParseOutcome::Status::Ok;
+    benchmark::DoNotOptimize(o.end);
+  }
+  state.counters["tokens"] = static_cast<double>(toks.size());
+  // Calls and concatenations parse once their rules exist; until then the
+  // figure is the time to reject the input.
+  state.counters["parsed"] = ok ? 1 : 0;
+}
+
+void BM_NestedParentheses(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "(", "a", ")") + " + b", "expression_parser");
+}
+void BM_NestedCalls(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "f(", "a", ")"), "expression_parser");
+}
+void BM_NestedConcatenations(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "{a, ", "b", "}"), "expression_parser");
+}
+void BM_NestedConstantParentheses(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "(", "1", ")") + " - 1", "constant_expression_parser");
+}
+void BM_NestedSelects(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "a[", "i", "]"), "expression_parser");
+}
+// A nest that fails at its core: the exact second pass and its merged errors.
+void BM_NestedParenthesesFailing(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "(", "a +", ")"), "expression_parser");
+}
+void BM_Chain(benchmark::State& state) {
+  std::string s = "a";
+  for (int i = 1; i < state.range(0); ++i) s += " + a";
+  run_rule(state, s, "expression_parser");
+}
+
+BENCHMARK(BM_NestedParentheses)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedCalls)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedConcatenations)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedConstantParentheses)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedSelects)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedParenthesesFailing)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_Chain)->Arg(50'000)->Arg(100'000)->Arg(200'000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -352,7 +352,8 @@ TEST(ExpressionsOnTheCorpus, NoInternalFailures) {
     if (entry.path().extension() != ".sv") continue;
     std::ifstream in(entry.path(), std::ios::binary);
     const std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto toks = lex(src, entry.path().string());
+    const std::string file = entry.path().string();  // the spans borrow it
+    const auto toks = lex(src, file);
     for (std::size_t at = 0; at < toks.size(); at += 2) {
       // A window is enough: expressions in these sources are short.
       const std::span<const SpannedToken> window(toks.data() + at, std::min<std::size_t>(toks.size() - at, 64));

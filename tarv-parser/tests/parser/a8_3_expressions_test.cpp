@@ -232,7 +232,12 @@ std::string long_chain(int terms) {
 }
 
 constexpr std::size_t kNormalStack = 8u << 20;
+// Sanitizer builds use several times more stack per frame.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kSmallStack = 1024u << 10;
+#else
 constexpr std::size_t kSmallStack = 256u << 10;
+#endif
 
 TEST(ExpressionDepth, DeepParenthesesEndCleanly) {
   for (std::size_t stack : {kNormalStack, kSmallStack}) {

@@ -190,4 +190,12 @@ TEST(StreamingConcatenations, Failures) {
   EXPECT_EQ(own_failure("stream_operator", "+"), "error + 0..1 `>>` `<<`");
 }
 
+TEST(Concatenations, DeepNesting) {
+  expect_depth_handled("expression", "{", "a", "}");
+  expect_depth_handled("expression", "{a, ", "b", "}");
+  expect_depth_handled("expression", "{2{", "a", "}}");
+  expect_depth_handled("expression", "{>>{", "a", "}}");
+  expect_depth_handled("constant_expression", "{", "1", "}");
+}
+
 }  // namespace

@@ -358,4 +358,9 @@ TEST(MethodCalls, Bodies) {
             " <an identifier> <an identifier> <an identifier>");
 }
 
+TEST(MethodCalls, DeepNesting) {
+  expect_depth_handled("expression", "a.m(", "x", ")");
+  expect_depth_handled("subroutine_call", "a.m(", "x", ")");
+}
+
 }  // namespace

@@ -290,4 +290,10 @@ TEST(SubroutineCalls, Randomize) {
   EXPECT_EQ(own_failure("randomize_call", "x"), "error identifier 'x' 0..1 `randomize`");
 }
 
+TEST(SubroutineCalls, DeepNesting) {
+  expect_depth_handled("expression", "f(", "a", ")");
+  expect_depth_handled("expression", "$f(", "a", ", 1)");
+  expect_depth_handled("constant_expression", "f(", "1", ")");
+}
+
 }  // namespace

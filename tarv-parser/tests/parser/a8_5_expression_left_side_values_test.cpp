@@ -192,4 +192,9 @@ TEST(LeftSideValues, Failures) {
   EXPECT_EQ(own_failure("variable_lvalue", "{a, }"), "error a comma 2..3 `}`");
 }
 
+TEST(LeftSideValues, DeepNesting) {
+  expect_depth_handled("variable_lvalue", "{", "a", "}");
+  expect_depth_handled("net_lvalue", "{n, ", "m", "}");
+}
+
 }  // namespace

@@ -112,4 +112,9 @@ TEST(Attributes, NotInstances) {
   EXPECT_EQ(own_failure("attribute_instance", "(x"), "error identifier 'x' 1..2 `*`");
 }
 
+TEST(Attributes, DeepNesting) {
+  // Each value holds the next instance after its operator: (* a = 1 + (* ... *) 2 *).
+  expect_depth_handled("attribute_instance_vec", "(* a = 1 + ", "", " 2 *)");
+}
+
 }  // namespace

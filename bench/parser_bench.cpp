@@ -90,9 +90,13 @@ void BM_NestedLvalueBraces(benchmark::State& state) {
 void BM_NestedConstantCalls(benchmark::State& state) {
   run_rule(state, nest(static_cast<int>(state.range(0)), "f(", "1", ")") + " - 1", "constant_expression_parser");
 }
-// A call nest that fails at its core: the exact pass replays memoised errors.
+// A call nest followed by a failure: the exact pass parses the nest again
+// building errors, and every noted failure of every level merges.
 void BM_NestedCallsFailing(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "f(", "a +", ")"), "expression_parser");
+  run_rule(state, "(" + nest(static_cast<int>(state.range(0)), "f(", "a", ")") + " + )", "expression_parser");
+}
+void BM_NestedMethodCallsFailing(benchmark::State& state) {
+  run_rule(state, "(" + nest(static_cast<int>(state.range(0)), "a.m(", "x", ")") + " + )", "expression_parser");
 }
 void BM_NestedBracesFailing(benchmark::State& state) {
   run_rule(state, nest(static_cast<int>(state.range(0)), "{", "a +", "}"), "expression_parser");
@@ -118,6 +122,7 @@ BENCHMARK(BM_NestedStreaming)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedLvalueBraces)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedConstantCalls)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedCallsFailing)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedMethodCallsFailing)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedBracesFailing)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_Chain)->Arg(50'000)->Arg(100'000)->Arg(200'000);
 

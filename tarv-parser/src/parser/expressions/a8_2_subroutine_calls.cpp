@@ -25,6 +25,9 @@ namespace ids = ::tarv_parser::parser::general::identifiers;
 using general::attributes::attribute_instance_vec_parser;
 
 inline constexpr MemoRule kSubroutineCall{"subroutine call"};
+// A call's arguments are read again when the same call is tried as another
+// kind (a let expression root, then a task or function call).
+inline constexpr MemoRule kListOfArguments{"list of arguments"};
 
 Result<Piece> optional_expression(TokenStream& s) { return combinators::opt_piece(s, ex::expression_parser); }
 
@@ -155,6 +158,30 @@ Result<Piece> system_call_with_clocking_event(TokenStream& s) {
   return b.finish(NodeKind::SystemTfCall, 2);
 }
 
+Result<Piece> list_of_arguments_body(TokenStream& s) {
+  constexpr NodeKind k = NodeKind::ListOfArguments;
+  return combinators::alt(
+      s,
+      [](TokenStream& s) -> Result<Piece> {
+        NodeBuilder b(s);
+        TARV_TRY(first, named_argument(s));
+        b.add(first);
+        TARV_TRY(rest, named_repeat(s));
+        b.add(rest);
+        return b.finish(k, 1);
+      },
+      [](TokenStream& s) -> Result<Piece> {
+        NodeBuilder b(s);
+        TARV_TRY(first, optional_expression(s));
+        b.add(first);
+        TARV_TRY(positional, positional_repeat(s));
+        b.add(positional);
+        TARV_TRY(named, named_repeat(s));
+        b.add(named);
+        return b.finish(k, 0);
+      });
+}
+
 Result<Piece> subroutine_call_body(TokenStream& s) {
   constexpr NodeKind k = NodeKind::SubroutineCall;
   return combinators::alt(
@@ -186,27 +213,7 @@ Result<Piece> subroutine_call_body(TokenStream& s) {
 // --- argument lists and shared optional parts
 
 Result<Piece> list_of_arguments_parser(TokenStream& s) {
-  constexpr NodeKind k = NodeKind::ListOfArguments;
-  return combinators::alt(
-      s,
-      [](TokenStream& s) -> Result<Piece> {
-        NodeBuilder b(s);
-        TARV_TRY(first, named_argument(s));
-        b.add(first);
-        TARV_TRY(rest, named_repeat(s));
-        b.add(rest);
-        return b.finish(k, 1);
-      },
-      [](TokenStream& s) -> Result<Piece> {
-        NodeBuilder b(s);
-        TARV_TRY(first, optional_expression(s));
-        b.add(first);
-        TARV_TRY(positional, positional_repeat(s));
-        b.add(positional);
-        TARV_TRY(named, named_repeat(s));
-        b.add(named);
-        return b.finish(k, 0);
-      });
+  return memoized(s, kListOfArguments, 0, list_of_arguments_body);
 }
 
 Result<Piece> optional_parenthesized_arguments(TokenStream& s, TokenKind open, TokenKind close) {

@@ -3,6 +3,8 @@
 // calls' place in primaries and constant primaries.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "calls_test_support.hpp"
 
 namespace {
@@ -294,6 +296,29 @@ TEST(SubroutineCalls, DeepNesting) {
   expect_depth_handled("expression", "f(", "a", ")");
   expect_depth_handled("expression", "$f(", "a", ", 1)");
   expect_depth_handled("constant_expression", "f(", "1", ")");
+}
+
+// Random token soup: memoised and unmemoised parses, and the fast and exact
+// passes, must give one answer, and nothing may fail internally.
+TEST(SubroutineCalls, RandomInputAgreesAcrossModes) {
+  const char* vocabulary[] = {"a", "b", "f", "m", "x", "(", ")", "{", "}", "[", "]", ",", ".", "*", "+", "-",
+                              "=", "1", "8", ">>", "<<", "with", "randomize", "null", "this", "super", "$",
+                              "$f", "$root", "std", "::", ":", "+:", "unique", "and", "\"s\"", ";", "++", "'"};
+  const char* rules[] = {"expression", "constant_expression", "subroutine_call", "variable_lvalue", "net_lvalue",
+                         "attribute_instance_vec", "streaming_concatenation", "module_path_expression"};
+  std::mt19937 rng(20260101);
+  std::uniform_int_distribution<std::size_t> word(0, std::size(vocabulary) - 1);
+  std::uniform_int_distribution<int> length(1, 14);
+  for (int i = 0; i < 1500; ++i) {
+    std::string src;
+    for (int n = length(rng); n > 0; --n) src += std::string(vocabulary[word(rng)]) + " ";
+    for (const char* rule : rules) {
+      const std::string got = run(rule, src);
+      EXPECT_EQ(got.find("disagree"), std::string::npos) << rule << " on " << src << ":\n" << got;
+      EXPECT_EQ(got.find("memo changes"), std::string::npos) << rule << " on " << src << ":\n" << got;
+      EXPECT_EQ(got.find("internal"), std::string::npos) << rule << " on " << src << ":\n" << got;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 #include "tarv_parser/parser/token_stream.hpp"
 
+// The areas that have landed, so that their callers keep one include.
 #include "tarv_parser/parser/expressions/concatenations.hpp"
 #include "tarv_parser/parser/expressions/expression_left_side_values.hpp"
 #include "tarv_parser/parser/expressions/subroutine_calls.hpp"

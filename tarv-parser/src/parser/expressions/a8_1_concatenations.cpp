@@ -19,6 +19,10 @@ using K = TokenKind;
 using Rule = Result<Piece> (*)(TokenStream&);
 namespace ex = ::tarv_parser::parser::expressions::expressions;
 
+// Both the primary and a method call's root try a streaming concatenation at
+// the same token.
+inline constexpr MemoRule kStreamingConcatenation{"streaming concatenation"};
+
 // Zero or more (`sep` element) pairs.
 Result<Piece> repeat_token(TokenStream& s, TokenKind sep, Rule element) {
   return combinators::repeat_pieces(s, [sep, element](TokenStream& s) -> Result<Piece> {
@@ -58,6 +62,35 @@ Result<Piece> braced_multiple(TokenStream& s, Rule count, Rule list, NodeKind ki
   TARV_TRY(close, tok(s, K::EBrace));
   b.add(close);
   return b.finish(kind);
+}
+
+Result<Piece> streaming_concatenation_body(TokenStream& s) {
+  NodeBuilder b(s);
+  TARV_TRY(open, tok(s, K::Brace));
+  b.add(open);
+  TARV_TRY(op, stream_operator_parser(s));
+  b.add(op);
+  // A slice size counts only when the stream list's `{` follows it.
+  TARV_TRY(slice, combinators::opt_piece(s, [](TokenStream& s) -> Result<Piece> {
+             TARV_TRY(size, slice_size_parser(s));
+             TARV_TRY(next, combinators::look_ahead(s, [](TokenStream& s) { return tok(s, K::Brace); }));
+             (void)next;
+             return size;
+           }));
+  b.add(slice);
+  NodeBuilder list(s);
+  TARV_TRY(lopen, tok(s, K::Brace));
+  list.add(lopen);
+  TARV_TRY(first, stream_expression_parser(s));
+  list.add(first);
+  TARV_TRY(rest, repeat_token_stream_expression(s, K::Comma));
+  list.add(rest);
+  TARV_TRY(lclose, tok(s, K::EBrace));
+  list.add(lclose);
+  b.add(list.finish(NodeKind::StreamConcatenation));
+  TARV_TRY(close, tok(s, K::EBrace));
+  b.add(close);
+  return b.finish(NodeKind::StreamingConcatenation);
 }
 
 }  // namespace
@@ -171,34 +204,6 @@ Result<Piece> stream_expression_parser(TokenStream& s) {
 }
 
 Result<Piece> streaming_concatenation_parser(TokenStream& s) {
-  // Stream expressions may hold further streaming concatenations.
-  TARV_STACK_GUARD(s, "streaming concatenation");
-  NodeBuilder b(s);
-  TARV_TRY(open, tok(s, K::Brace));
-  b.add(open);
-  TARV_TRY(op, stream_operator_parser(s));
-  b.add(op);
-  // A slice size counts only when the stream list's `{` follows it.
-  TARV_TRY(slice, combinators::opt_piece(s, [](TokenStream& s) -> Result<Piece> {
-             TARV_TRY(size, slice_size_parser(s));
-             TARV_TRY(next, combinators::look_ahead(s, [](TokenStream& s) { return tok(s, K::Brace); }));
-             (void)next;
-             return size;
-           }));
-  b.add(slice);
-  NodeBuilder list(s);
-  TARV_TRY(lopen, tok(s, K::Brace));
-  list.add(lopen);
-  TARV_TRY(first, stream_expression_parser(s));
-  list.add(first);
-  TARV_TRY(rest, repeat_token_stream_expression(s, K::Comma));
-  list.add(rest);
-  TARV_TRY(lclose, tok(s, K::EBrace));
-  list.add(lclose);
-  b.add(list.finish(NodeKind::StreamConcatenation));
-  TARV_TRY(close, tok(s, K::EBrace));
-  b.add(close);
-  return b.finish(NodeKind::StreamingConcatenation);
+  return memoized(s, kStreamingConcatenation, 0, streaming_concatenation_body);
 }
-
 }  // namespace tarv_parser::parser::expressions::concatenations

@@ -40,8 +40,6 @@ void run_rule(benchmark::State& state, const std::string& src, const char* rule_
     benchmark::DoNotOptimize(o.end);
   }
   state.counters["tokens"] = static_cast<double>(toks.size());
-  // Calls and concatenations parse once their rules exist; until then the
-  // figure is the time to reject the input.
   state.counters["parsed"] = ok ? 1 : 0;
 }
 
@@ -64,6 +62,45 @@ void BM_NestedSelects(benchmark::State& state) {
 void BM_NestedParenthesesFailing(benchmark::State& state) {
   run_rule(state, nest(static_cast<int>(state.range(0)), "(", "a +", ")"), "expression_parser");
 }
+void BM_NestedMethodCalls(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "a.m(", "x", ")"), "expression_parser");
+}
+void BM_NestedSystemCalls(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "$f(", "x", ", 1)"), "expression_parser");
+}
+// Without let expressions a method root is never a call, so the chain parses
+// as its first call and leaves the rest: the figure is the rejection cost.
+void BM_MethodChain(benchmark::State& state) {
+  std::string s = "a";
+  for (int i = 0; i < state.range(0); ++i) s += ".m()";
+  run_rule(state, s, "subroutine_call_parser");
+}
+void BM_NestedBraces(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "{", "a", "}"), "expression_parser");
+}
+void BM_NestedMultipleConcatenations(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "{2{", "a", "}}"), "expression_parser");
+}
+void BM_NestedStreaming(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "{>>{", "a", "}}"), "expression_parser");
+}
+void BM_NestedLvalueBraces(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "{a, ", "b", "}"), "variable_lvalue_parser");
+}
+void BM_NestedConstantCalls(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "f(", "1", ")") + " - 1", "constant_expression_parser");
+}
+// A call nest followed by a failure: the exact pass parses the nest again
+// building errors, and every noted failure of every level merges.
+void BM_NestedCallsFailing(benchmark::State& state) {
+  run_rule(state, "(" + nest(static_cast<int>(state.range(0)), "f(", "a", ")") + " + )", "expression_parser");
+}
+void BM_NestedMethodCallsFailing(benchmark::State& state) {
+  run_rule(state, "(" + nest(static_cast<int>(state.range(0)), "a.m(", "x", ")") + " + )", "expression_parser");
+}
+void BM_NestedBracesFailing(benchmark::State& state) {
+  run_rule(state, nest(static_cast<int>(state.range(0)), "{", "a +", "}"), "expression_parser");
+}
 void BM_Chain(benchmark::State& state) {
   std::string s = "a";
   for (int i = 1; i < state.range(0); ++i) s += " + a";
@@ -76,6 +113,17 @@ BENCHMARK(BM_NestedConcatenations)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedConstantParentheses)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedSelects)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_NestedParenthesesFailing)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedMethodCalls)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedSystemCalls)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_MethodChain)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedBraces)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedMultipleConcatenations)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedStreaming)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedLvalueBraces)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedConstantCalls)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedCallsFailing)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedMethodCallsFailing)->Arg(20)->Arg(40)->Arg(80);
+BENCHMARK(BM_NestedBracesFailing)->Arg(20)->Arg(40)->Arg(80);
 BENCHMARK(BM_Chain)->Arg(50'000)->Arg(100'000)->Arg(200'000);
 
 }  // namespace

@@ -14,26 +14,6 @@ Result<Piece> matches_nothing(TokenStream& s) { return backtrack_here(s); }
 #define TARV_PENDING(ns, name) \
   Result<Piece> ns::name##_parser(TokenStream& s) { return matches_nothing(s); }
 
-TARV_PENDING(general::attributes, attribute_instance)
-
-// Zero or more instances, so it already never fails; with no instance rule
-// yet it notes the failed attempt and yields the empty list.
-Result<Piece> general::attributes::attribute_instance_vec_parser(TokenStream& s) {
-  return combinators::repeat_pieces(s, general::attributes::attribute_instance_parser);
-}
-
-TARV_PENDING(expressions::concatenations, concatenation)
-TARV_PENDING(expressions::concatenations, constant_concatenation)
-TARV_PENDING(expressions::concatenations, multiple_concatenation)
-TARV_PENDING(expressions::concatenations, constant_multiple_concatenation)
-TARV_PENDING(expressions::concatenations, module_path_concatenation)
-TARV_PENDING(expressions::concatenations, module_path_multiple_concatenation)
-TARV_PENDING(expressions::concatenations, empty_unpacked_array_concatenation)
-TARV_PENDING(expressions::concatenations, streaming_concatenation)
-TARV_PENDING(expressions::subroutine_calls, function_subroutine_call)
-TARV_PENDING(expressions::subroutine_calls, constant_function_call)
-TARV_PENDING(expressions::expression_left_side_values, variable_lvalue)
-
 TARV_PENDING(pending, casting_type)
 TARV_PENDING(pending, data_type)
 TARV_PENDING(pending, type_reference)
@@ -46,6 +26,12 @@ TARV_PENDING(pending, assignment_pattern_expression)
 TARV_PENDING(pending, constant_assignment_pattern_expression)
 TARV_PENDING(pending, sequence_method_call)
 TARV_PENDING(pending, let_expression)
+TARV_PENDING(pending, constraint_block)
+TARV_PENDING(pending, clocking_event)
+TARV_PENDING(pending, simple_type)
+TARV_PENDING(pending, assignment_pattern_expression_type)
+TARV_PENDING(pending, assignment_pattern_net_lvalue)
+TARV_PENDING(pending, assignment_pattern_variable_lvalue)
 
 #undef TARV_PENDING
 

@@ -22,6 +22,14 @@ target_sources(tarv_parser PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/general/a9_3_hierarchical_identifiers.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/pending_rules.cpp"
 )
+# Attributes, concatenations, subroutine and method calls, left-side values.
+target_sources(tarv_parser PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/general/a9_1_attributes.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_1_concatenations.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_2_subroutine_calls.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_2_method_calls.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/expressions/a8_5_expression_left_side_values.cpp"
+)
 
 # The operator sets and binding powers of the expression parsers, from tables/operators.tsv.
 set(TARV_OPERATOR_TABLE "${CMAKE_SOURCE_DIR}/tables/operators.tsv")

@@ -58,16 +58,29 @@ TEST(Primaries, NamesAndScopes) {
 }
 
 TEST(Primaries, GuardAndFailures) {
-  // `f(a)` is refused by the name form: the guard's failure stands at `(`.
-  EXPECT_EQ(run("primary", "f(a)").rfind("error ( 1..2 `::`", 0), 0u);
-  EXPECT_EQ(own_failure("primary", "f(a)"), "error ( 1..2");
-  EXPECT_EQ(own_failure("primary", "T'(a)"), "error ' 1..2");
-  // Every alternative fails at `)`: their expectations join in try order.
+  // `f(a)` is refused by the name form at `(` and taken as a function call.
+  EXPECT_EQ(variant_at("primary", "f(a)", {}), 5);
+  EXPECT_EQ(run("primary", "f(a)").rfind("Primary 0..4\n  FunctionSubroutineCall 0..4\n    SubroutineCall 0..4\n"
+                                         "      TfCall 0..4\n",
+                                         0),
+            0u);
+  // Without casting types `T` alone is a call, and `'` is left unread.
+  EXPECT_EQ(variant_at("primary", "T'(a)", {}), 5);
+  EXPECT_NE(run("primary", "T'(a)").find("end 1\n"), std::string::npos);
+  // Every alternative fails at `)`: their expectations join in try order,
+  // the call alternatives' (randomize, method root, task and system names)
+  // among them.
   EXPECT_EQ(own_failure("primary", ")"),
             "error ) 0..1 <an identifier> <a fixed-point number> <an unsigned number> <an unsigned number>"
             " <a decimal number> <an octal number> <a binary number> <a hex number> <an integral number>"
             " <a fixed-point number> <a scientific-notation number> <a real number> <a number>"
-            " <an unsized literal> <a string> `(` `this` `$` `null`");
+            " <an unsized literal> <a string> `{` `{` `{` `randomize` `$` `null` `this` <a fixed-point number>"
+            " <an unsigned number> <an unsigned number> <a decimal number> <an octal number> <a binary number>"
+            " <a hex number> <an integral number> <a fixed-point number> <a scientific-notation number>"
+            " <a real number> <a number> <an unsized literal> <a string> <an identifier> `{` `{` `{` `(` `{`"
+            " `this` `super` `this` <an identifier> `$fatal` `$error` `$warning` `$info`"
+            " <a system tf identifier> `$fatal` `$error` `$warning` `$info` <a system tf identifier>"
+            " `$fatal` `$error` `$warning` `$info` <a system tf identifier> `(` `{` `this` `$` `null`");
 }
 
 TEST(Primaries, ConstantAndModulePathPrimaries) {

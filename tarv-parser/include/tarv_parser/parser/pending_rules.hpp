@@ -4,31 +4,11 @@
 #pragma once
 #include "tarv_parser/parser/token_stream.hpp"
 
-namespace tarv_parser::parser::general::attributes {
-Result<Piece> attribute_instance_parser(TokenStream& s);
-// Zero or more attribute instances: the list's piece; never backtracks.
-Result<Piece> attribute_instance_vec_parser(TokenStream& s);
-}  // namespace tarv_parser::parser::general::attributes
-
-namespace tarv_parser::parser::expressions::concatenations {
-Result<Piece> concatenation_parser(TokenStream& s);
-Result<Piece> constant_concatenation_parser(TokenStream& s);
-Result<Piece> multiple_concatenation_parser(TokenStream& s);
-Result<Piece> constant_multiple_concatenation_parser(TokenStream& s);
-Result<Piece> module_path_concatenation_parser(TokenStream& s);
-Result<Piece> module_path_multiple_concatenation_parser(TokenStream& s);
-Result<Piece> empty_unpacked_array_concatenation_parser(TokenStream& s);
-Result<Piece> streaming_concatenation_parser(TokenStream& s);
-}  // namespace tarv_parser::parser::expressions::concatenations
-
-namespace tarv_parser::parser::expressions::subroutine_calls {
-Result<Piece> function_subroutine_call_parser(TokenStream& s);
-Result<Piece> constant_function_call_parser(TokenStream& s);
-}  // namespace tarv_parser::parser::expressions::subroutine_calls
-
-namespace tarv_parser::parser::expressions::expression_left_side_values {
-Result<Piece> variable_lvalue_parser(TokenStream& s);
-}  // namespace tarv_parser::parser::expressions::expression_left_side_values
+// The areas that have landed, so that their callers keep one include.
+#include "tarv_parser/parser/expressions/concatenations.hpp"
+#include "tarv_parser/parser/expressions/expression_left_side_values.hpp"
+#include "tarv_parser/parser/expressions/subroutine_calls.hpp"
+#include "tarv_parser/parser/general/attributes.hpp"
 
 // Rules of later areas (data types, assignments, statements, patterns,
 // assertions, let declarations, instantiations).
@@ -45,4 +25,10 @@ Result<Piece> assignment_pattern_expression_parser(TokenStream& s);
 Result<Piece> constant_assignment_pattern_expression_parser(TokenStream& s);
 Result<Piece> sequence_method_call_parser(TokenStream& s);
 Result<Piece> let_expression_parser(TokenStream& s);
+Result<Piece> constraint_block_parser(TokenStream& s);
+Result<Piece> clocking_event_parser(TokenStream& s);
+Result<Piece> simple_type_parser(TokenStream& s);
+Result<Piece> assignment_pattern_expression_type_parser(TokenStream& s);
+Result<Piece> assignment_pattern_net_lvalue_parser(TokenStream& s);
+Result<Piece> assignment_pattern_variable_lvalue_parser(TokenStream& s);
 }  // namespace tarv_parser::parser::pending

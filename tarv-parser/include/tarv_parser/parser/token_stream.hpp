@@ -95,6 +95,13 @@ class TokenStream {
   MemoTable& memo() noexcept { return *memo_; }
   std::uintptr_t stack_limit() const noexcept { return stack_limit_; }
 
+  // --- attribute values
+  // Inside an attribute value a constant expression ends before a `*` that
+  // a `)` follows: that pair closes the attribute instance.
+  bool in_attribute_value() const noexcept { return attribute_values_ != 0; }
+  void enter_attribute_value() noexcept { ++attribute_values_; }
+  void leave_attribute_value() noexcept { --attribute_values_; }
+
  private:
   std::span<const SpannedToken> tokens_;
   Options options_;
@@ -104,6 +111,7 @@ class TokenStream {
   std::vector<NodeId> pending_;
   std::unique_ptr<MemoTable> memo_;
   std::uintptr_t stack_limit_;
+  std::uint32_t attribute_values_ = 0;
 };
 
 // Span merging for a group of pieces (a tuple, a list, a node's parts).

@@ -263,6 +263,9 @@ Result<Piece> small_family_loop(TokenStream& s, const SmallFamily& f, Piece cur,
     const SpannedToken* next = s.peek();
     if (!next) return cur;
     const int bi = f.op_index(next->token.kind);
+    if (next->token.kind == K::Star && s.in_attribute_value() && s.remaining() > 1 &&
+        s.tokens()[s.position() + 1].token.kind == K::EParen)
+      return cur;  // the `*` `)` closing an attribute instance
     if (bi >= 0 && f.left[bi] >= min) {
       NodeBuilder b(s, cur);
       TARV_TRY(op, take_operator(s, f.op_kind, bi));
@@ -345,7 +348,9 @@ Result<Piece> expression_bp_parser(TokenStream& s, BindingPower min) {
 Result<Piece> expression_parser(TokenStream& s) { return expression_bp_parser(s, 0); }
 
 Result<Piece> constant_expression_bp_parser(TokenStream& s, BindingPower min) {
-  return memoized(s, kConstantExpression, min, [min](TokenStream& s) -> Result<Piece> {
+  // An attribute value parses differently (see small_family_loop), so it is remembered apart.
+  const std::uint32_t key = min | (s.in_attribute_value() ? 0x100u : 0u);
+  return memoized(s, kConstantExpression, key, [min](TokenStream& s) -> Result<Piece> {
     TARV_TRY(first, constant_prefix(s));
     return small_family_loop(s, kConstantFamily, first, min);
   });

@@ -224,24 +224,31 @@ Result<Piece> expression_body(TokenStream& s, BindingPower min) {
 
 // --- constant expression
 
-Result<Piece> constant_prefix(TokenStream& s) {
-  using primaries::constant_primary_parser;
+// The prefix of the constant and module-path forms: a primary, or a unary
+// operator, its attributes and a primary.
+template <Result<Piece> (*Primary)(TokenStream&), Result<Piece> (*Unary)(TokenStream&), NodeKind Kind>
+Result<Piece> small_family_prefix(TokenStream& s) {
   return combinators::alt(
       s,
       [](TokenStream& s) -> Result<Piece> {
-        TARV_TRY(p, constant_primary_parser(s));
-        return wrap(s, p, NodeKind::ConstantExpression, 0);
+        TARV_TRY(p, Primary(s));
+        return wrap(s, p, Kind, 0);
       },
       [](TokenStream& s) -> Result<Piece> {
         NodeBuilder b(s);
-        TARV_TRY(op, ops::unary_operator_parser(s));
+        TARV_TRY(op, Unary(s));
         b.add(op);
         TARV_TRY(attrs, attribute_instance_vec_parser(s));
         b.add(attrs);
-        TARV_TRY(p, constant_primary_parser(s));
+        TARV_TRY(p, Primary(s));
         b.add(p);
-        return b.finish(NodeKind::ConstantExpression, 1);
+        return b.finish(Kind, 1);
       });
+}
+
+Result<Piece> constant_prefix(TokenStream& s) {
+  return small_family_prefix<primaries::constant_primary_parser, ops::unary_operator_parser,
+                             NodeKind::ConstantExpression>(s);
 }
 
 // The loop shared by constant and module-path expressions: binary operators
@@ -311,23 +318,8 @@ const SmallFamily kConstantFamily{NodeKind::ConstantExpression,
 // --- module-path expression
 
 Result<Piece> module_path_prefix(TokenStream& s) {
-  using primaries::module_path_primary_parser;
-  return combinators::alt(
-      s,
-      [](TokenStream& s) -> Result<Piece> {
-        TARV_TRY(p, module_path_primary_parser(s));
-        return wrap(s, p, NodeKind::ModulePathExpression, 0);
-      },
-      [](TokenStream& s) -> Result<Piece> {
-        NodeBuilder b(s);
-        TARV_TRY(op, ops::unary_module_path_operator_parser(s));
-        b.add(op);
-        TARV_TRY(attrs, attribute_instance_vec_parser(s));
-        b.add(attrs);
-        TARV_TRY(p, module_path_primary_parser(s));
-        b.add(p);
-        return b.finish(NodeKind::ModulePathExpression, 1);
-      });
+  return small_family_prefix<primaries::module_path_primary_parser, ops::unary_module_path_operator_parser,
+                             NodeKind::ModulePathExpression>(s);
 }
 
 const SmallFamily kModulePathFamily{NodeKind::ModulePathExpression,

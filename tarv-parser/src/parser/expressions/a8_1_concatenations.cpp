@@ -13,6 +13,7 @@ namespace tarv_parser::parser::expressions::concatenations {
 
 namespace {
 
+using rule_helpers::repeat_token;
 using rule_helpers::tok;
 using rule_helpers::wrap;
 using K = TokenKind;
@@ -23,17 +24,6 @@ namespace ex = ::tarv_parser::parser::expressions::expressions;
 // the same token.
 inline constexpr MemoRule kStreamingConcatenation{"streaming concatenation"};
 
-// Zero or more (`sep` element) pairs.
-Result<Piece> repeat_token(TokenStream& s, TokenKind sep, Rule element) {
-  return combinators::repeat_pieces(s, [sep, element](TokenStream& s) -> Result<Piece> {
-    SpanAcc pair(s);
-    TARV_TRY(m, tok(s, sep));
-    pair.add(m);
-    TARV_TRY(e, element(s));
-    pair.add(e);
-    return pair.piece();
-  });
-}
 
 // `{` first {`,` element} `}`.
 Result<Piece> braced_list(TokenStream& s, Rule element, Result<Piece> (*repeat)(TokenStream&, TokenKind),

@@ -13,6 +13,7 @@ namespace tarv_parser::parser::expressions::expression_left_side_values {
 
 namespace {
 
+using rule_helpers::repeat_token;
 using rule_helpers::tok;
 using rule_helpers::wrap;
 using K = TokenKind;
@@ -23,16 +24,6 @@ namespace prim = ::tarv_parser::parser::expressions::primaries;
 inline constexpr MemoRule kNetLvalue{"net left-side value"};
 inline constexpr MemoRule kVariableLvalue{"variable left-side value"};
 
-Result<Piece> repeat_token(TokenStream& s, TokenKind sep, Rule element) {
-  return combinators::repeat_pieces(s, [sep, element](TokenStream& s) -> Result<Piece> {
-    SpanAcc pair(s);
-    TARV_TRY(m, tok(s, sep));
-    pair.add(m);
-    TARV_TRY(e, element(s));
-    pair.add(e);
-    return pair.piece();
-  });
-}
 
 // `{` value {`,` value} `}` as a node of `kind`, wrapped as `outer` variant 1.
 Result<Piece> braced(TokenStream& s, Rule element, Result<Piece> (*repeat)(TokenStream&, TokenKind), NodeKind kind,

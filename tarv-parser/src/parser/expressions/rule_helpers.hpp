@@ -32,4 +32,17 @@ inline bool next_is(const TokenStream& s, TokenKind k) {
   return n && n->token.kind == k;
 }
 
+// Zero or more (`sep` element) pairs: the comma-list tail, each pair merged as its own group.
+template <class Element>
+Result<Piece> repeat_token(TokenStream& s, TokenKind sep, Element element) {
+  return combinators::repeat_pieces(s, [sep, element](TokenStream& s) -> Result<Piece> {
+    SpanAcc pair(s);
+    TARV_TRY(m, tok(s, sep));
+    pair.add(m);
+    TARV_TRY(e, element(s));
+    pair.add(e);
+    return pair.piece();
+  });
+}
+
 }  // namespace tarv_parser::parser::rule_helpers

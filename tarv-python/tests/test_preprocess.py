@@ -240,6 +240,40 @@ def test_from_lex_reads_includes(inc):
     assert preprocess_from_lex(toks, [inc], []) == preprocess('`include "sub/x.svh"', F, [inc], [])
 
 
+def _respan(st, file, start, end):
+    """The spanned token `st` moved to `file` at start..end, with no links."""
+    span = lex(" " * start + "x" * (end - start), file)[-1].span
+    st.span = span
+    return st
+
+
+def test_spans_that_cut_a_character_never_make_broken_text(tmp_path):
+    # Spans from Python may start or end inside a multi-byte character of an
+    # included file; what is built from them must still be readable text.
+    u = tmp_path / "u.svh"
+    u.write_text("\u00e9\n")
+    body = _respan(lex("q", "z")[0], str(u), 0, 1)
+    d = define_text("X", "")
+    d.body = [body]
+    r = preprocess('`include "u.svh"\n`define S `"<`X>`"\n`S', F, [tmp_path], [d])
+    assert isinstance(r.tokens[-1].token, Token.StringLiteral)
+    assert isinstance(r.tokens[-1].token.text, str)
+
+    toks = lex('`include "u.svh"\n`define M(x) `"x`"\n`M(a)', F)
+    a = next(t for t in toks if isinstance(t.token, Token.SimpleIdentifier) and t.token.text == "a")
+    _respan(a, str(u), 0, 1)
+    r = preprocess_from_lex(toks, [tmp_path], [])
+    assert isinstance(r.tokens[-1].token.text, str)
+
+    toks = lex('`include "u.svh"\n`include < >', F)
+    lt = next(t for t in toks if isinstance(t.token, Token.Lt))
+    gt = next(t for t in toks if isinstance(t.token, Token.Gt))
+    _respan(lt, str(u), 0, 1)
+    _respan(gt, str(u), 2, 3)
+    (err,) = preprocess_from_lex(toks, [tmp_path], []).errors
+    assert isinstance(err.include_path, str)
+
+
 # ---------------------------------------------------------------- the result classes
 
 def test_tokens_are_fresh_copies():

@@ -155,6 +155,12 @@ std::optional<std::string_view> PreprocessorState::get_slice(const Span& s) cons
   if (it == included_files.end()) return std::nullopt;
   std::string_view text = it->second;
   if (s.start > s.end || s.end > text.size()) return std::nullopt;
+  // Spans handed in from Python may cut a character; such a slice would not be
+  // text, so the callers fall back as for a span without source.
+  auto is_continuation = [&](std::uint32_t i) {
+    return i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+  };
+  if (is_continuation(s.start) || is_continuation(s.end)) return std::nullopt;
   return text.substr(s.start, s.end - s.start);
 }
 

@@ -1,6 +1,9 @@
 // Children lists and the iterative dump and comparison of syntax trees.
 #include "tarv_syntax/iter.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace tarv_syntax {
 
 iter::NodeIter Node::children() const {
@@ -26,9 +29,17 @@ void append_span_text(std::string& out, const Span& span, std::string_view main_
 }
 
 std::string dump_tree(Node root, std::string_view main_file) {
+  // Indentation stops growing at this depth and the depth is written out
+  // instead, so a very deep tree (a long left-nested chain) dumps in linear size.
+  constexpr std::uint32_t kMaxIndentDepth = 64;
   std::string out;
   walk_preorder(root, [&](Node n, std::uint32_t depth) {
-    out.append(std::size_t{depth} * 2, ' ');
+    out.append(std::size_t{std::min(depth, kMaxIndentDepth)} * 2, ' ');
+    if (depth > kMaxIndentDepth) {
+      out.append("[depth ");
+      out.append(std::to_string(depth));
+      out.append("] ");
+    }
     out.append(n.name());
     out.push_back(' ');
     append_span_text(out, n.span(), main_file);

@@ -84,6 +84,11 @@ TEST(Tree, DeepTreesAreWalkedWithoutRecursion) {
   Tree copy = t;
   EXPECT_TRUE(tarv_syntax::iter::same_tree(t.node(prev), copy.node(prev)));
   EXPECT_FALSE(tarv_syntax::iter::same_tree(t.node(prev), copy.node(prev - 1)));
+  // The dump's indentation stops growing, so its size stays linear in the node count.
+  const std::string dump = tarv_syntax::iter::dump_tree(t.node(prev), "");
+  EXPECT_LT(dump.size(), std::size_t{kDepth} * 200);
+  EXPECT_NE(dump.find("\n" + std::string(128, ' ') + "[depth 65] Primary"), std::string::npos);
+  EXPECT_EQ(dump.substr(0, 11), "Primary 0..");
 }
 
 TEST(NodeBuilder, MergesGroupByGroupAcrossFiles) {

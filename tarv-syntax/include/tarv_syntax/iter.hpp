@@ -49,7 +49,8 @@ void walk_preorder(Node root, Visit&& visit) {
   }
 }
 
-// One line per node, indented two spaces per depth: `KindName start..end`,
+// One line per node, indented two spaces per depth (beyond depth 64 the indent
+// stays put and `[depth N] ` precedes the node): `KindName start..end`,
 // the range prefixed with `file:` when the node's file is not `main_file`.
 std::string dump_tree(Node root, std::string_view main_file);
 void append_span_text(std::string& out, const Span& span, std::string_view main_file);

@@ -33,7 +33,7 @@ std::string expectation_text(const tarv_parser::error::Expectation& e) {
   using K = tarv_parser::error::Expectation::Kind;
   switch (e.kind) {
     case K::Token: return "`" + e.token.display() + "`";
-    case K::Label: return "label " + std::string(e.label);
+    case K::Label: return "label " + std::string(e.label());
     case K::EOI: return "end of input";
   }
   return "?";

@@ -30,8 +30,8 @@ bool PreprocessorError::is_depth_limit() const noexcept {
   if (v == nullptr || v->err.expected.size() != 1) return false;
   const auto& e = v->err.expected.front();
   if (e.kind != tarv_parser::error::Expectation::Kind::Label) return false;
-  return e.label == kMacroDepthLabel || e.label == kNestingDepthLabel ||
-         e.label == kExpansionBudgetLabel;
+  return e.label() == kMacroDepthLabel || e.label() == kNestingDepthLabel ||
+         e.label() == kExpansionBudgetLabel;
 }
 
 PreprocessorError verbose(const Token* found, const Span& span,

@@ -1,6 +1,7 @@
 // Merging errors and failures, context, and errors built at the current position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "toy_grammar.hpp"
@@ -75,6 +76,43 @@ TEST(VerboseErrorMerge, IsAssociativeSoNotesReplayAsOne) {
     ASSERT_EQ(head.found.has_value(), left.found.has_value());
     ASSERT_EQ(head.span.start, left.span.start);
     ASSERT_EQ(head.expected, left.expected);
+  }
+}
+
+// Past the size bound a join adds only expectations not yet listed: every
+// distinct one stays, in order of first appearance, and grouping does not matter.
+TEST(VerboseErrorMerge, LongListsKeepEveryDistinctExpectation) {
+  constexpr std::size_t kMax = VerboseError::kMaxExpected;
+  static const std::string_view names[] = {"p", "q", "r", "s", "t", "u", "v", "w"};
+  std::mt19937 rng(5);
+  auto random_list = [&](std::size_t n, std::size_t alphabet) {
+    std::vector<Expectation> v;
+    for (std::size_t i = 0; i < n; ++i) v.push_back(L(names[rng() % alphabet]));
+    return v;
+  };
+  // Exact up to the bound, then only new values.
+  VerboseError a = at_token(0, random_list(kMax - 1, 2));
+  std::vector<Expectation> tail = {L("p"), L("q"), L("p"), L("v"), L("q"), L("v"), L("w")};
+  a.or_in_place(at_token(0, tail));
+  ASSERT_EQ(a.expected.size(), kMax + 2);
+  EXPECT_EQ(a.expected[kMax - 1], L("p"));
+  EXPECT_EQ(a.expected[kMax], L("v"));
+  EXPECT_EQ(a.expected[kMax + 1], L("w"));
+  for (int round = 0; round < 40; ++round) {
+    std::vector<VerboseError> errs;
+    for (int i = 0; i < 4; ++i) errs.push_back(at_token(0, random_list(rng() % (kMax / 2 * 3), 3 + i)));
+    VerboseError left = errs[0];
+    for (int i = 1; i < 4; ++i) left.or_in_place(VerboseError(errs[i]));
+    const int split = 1 + rng() % 3;
+    VerboseError head = errs[0];
+    for (int i = 1; i < split; ++i) head.or_in_place(VerboseError(errs[i]));
+    VerboseError tail_err = errs[split];
+    for (int i = split + 1; i < 4; ++i) tail_err.or_in_place(VerboseError(errs[i]));
+    head.or_in_place(std::move(tail_err));
+    ASSERT_EQ(head.expected, left.expected);
+    for (const auto& e : errs)
+      for (const auto& x : e.expected)
+        ASSERT_NE(std::find(left.expected.begin(), left.expected.end(), x), left.expected.end());
   }
 }
 

@@ -55,7 +55,7 @@ inline std::string render_error(const VerboseError& e) {
   for (const auto& x : e.expected) {
     using K = error::Expectation::Kind;
     if (x.kind == K::Token) out += " `" + x.token.display() + "`";
-    else if (x.kind == K::Label) out += " <" + std::string(x.label) + ">";
+    else if (x.kind == K::Label) out += " <" + std::string(x.label()) + ">";
     else out += " <end of input>";
   }
   return out;

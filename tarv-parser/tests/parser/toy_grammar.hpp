@@ -131,7 +131,7 @@ inline std::string render(const ParseOutcome& o, std::string_view file = "t.sv")
       tarv_syntax::iter::append_span_text(out, o.error.span, file);
       for (const auto& e : o.error.expected) {
         out += e.kind == error::Expectation::Kind::Token ? " `" + token_text(e.token) + "`"
-                                                         : " <" + std::string(e.label) + ">";
+                                                         : " <" + std::string(e.label()) + ">";
       }
       return out;
     }

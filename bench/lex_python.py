@@ -3,7 +3,7 @@
 conversion into owned values, and building the Python objects.
 
 The native parts are timed by a small driver compiled against the build tree's static libraries
-(default build/dev); the Python part is the rest of the time of one lex call.
+(default build/, the test command's); the Python part is the rest of the time of one lex call.
 
     python3 bench/lex_python.py [--build build/dev] [--corpus DIR] [--size BYTES] [--repeat N]
 """
@@ -11,14 +11,12 @@ import argparse
 import gc
 import os
 import pathlib
-import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
 
-ROOT = pathlib.Path(__file__).resolve().parents[1]
+from native_driver import DEFAULT_BUILD, DEFAULT_CORPUS, ROOT, run_driver
 
 DRIVER = r"""
 #include <chrono>
@@ -93,28 +91,16 @@ def make_source(corpus, size):
 
 
 def native_times(build, src_path, repeat):
-    cxx = shutil.which(os.environ.get("CXX", "c++"))
-    libs = [build / "tarv-python" / "libtarv_python_values.a",
-            build / "tarv-parser" / "libtarv_parser.a"]
-    if cxx is None or not all(p.exists() for p in libs):
+    out = run_driver(build, "bench_lex_native", DRIVER, [src_path, repeat])
+    if out is None:
         return None
-    exe = build / "bench_lex_native"
-    with tempfile.NamedTemporaryFile("w", suffix=".cpp", delete=False) as f:
-        f.write(DRIVER)
-    cmd = [cxx, "-std=c++20", "-O2", f.name, "-o", str(exe),
-           f"-I{ROOT / 'tarv-python' / 'src'}", f"-I{ROOT / 'tarv-parser' / 'include'}",
-           f"-I{ROOT / 'tarv-syntax' / 'include'}", f"-I{build / 'gen'}", *map(str, libs)]
-    subprocess.run(cmd, check=True)
-    os.unlink(f.name)
-    out = subprocess.run([str(exe), str(src_path), str(repeat)], check=True,
-                         capture_output=True, text=True).stdout.split()
     return int(out[0]), float(out[1]), float(out[2])
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
-    ap.add_argument("--build", default=str(ROOT / "build" / "dev"))
-    ap.add_argument("--corpus", default="/work/shared/corpus/sv-tests")
+    ap.add_argument("--build", default=str(DEFAULT_BUILD))
+    ap.add_argument("--corpus", default=str(DEFAULT_CORPUS))
     ap.add_argument("--size", type=int, default=1 << 20)
     ap.add_argument("--repeat", type=int, default=7)
     args = ap.parse_args()

@@ -33,3 +33,21 @@ def run_driver(build, name, source, args):
         os.unlink(f.name)
     return subprocess.run([str(exe), *map(str, args)], check=True,
                           capture_output=True, text=True).stdout.split()
+
+
+def pad_with(parts, total, size, unit):
+    """Appends numbered copies of `unit` (a %d template) until `size` bytes are reached."""
+    i = 0
+    while total < size:
+        parts.append(unit % i)
+        total += len(parts[-1])
+        i += 1
+    return "".join(parts)
+
+
+def native_times(build, name, source, src_path, repeat):
+    """(count, seconds, seconds) printed by a driver that times the native work."""
+    out = run_driver(build, name, source, [src_path, repeat])
+    if out is None:
+        return None
+    return int(out[0]), float(out[1]), float(out[2])

@@ -18,7 +18,8 @@ import sys
 import tempfile
 import time
 
-from native_driver import DEFAULT_BUILD, DEFAULT_CORPUS, ROOT, run_driver
+from native_driver import DEFAULT_BUILD, DEFAULT_CORPUS, ROOT, pad_with
+from native_driver import native_times as native_times_of
 
 DRIVER = r"""
 #include <chrono>
@@ -85,19 +86,12 @@ def make_source(tarv_python, corpus, size):
         unit = ("module m_%d (input logic clk, input logic [`W-1:0] a, output logic [`W-1:0] y);\n"
                 "  always_ff @(posedge clk) begin\n    y <= `INC(a); // step\n  end\n"
                 "endmodule\n")
-        i = 0
-        while total < size:
-            parts.append(unit % i)
-            total += len(parts[-1])
-            i += 1
+        return pad_with(parts, total, size, unit)
     return "".join(parts)
 
 
 def native_time(build, src_path, repeat):
-    out = run_driver(build, "bench_preprocess_native", DRIVER, [src_path, repeat])
-    if out is None:
-        return None
-    return int(out[0]), float(out[1]), float(out[2])
+    return native_times_of(build, "bench_preprocess_native", DRIVER, src_path, repeat)
 
 
 def best_and_median(fn, repeat):

@@ -17,7 +17,7 @@ using rule_helpers::repeat_token;
 using rule_helpers::tok;
 using rule_helpers::wrap;
 using K = TokenKind;
-using Rule = Result<Piece> (*)(TokenStream&);
+using rule_helpers::Rule;
 namespace ex = ::tarv_parser::parser::expressions::expressions;
 
 // Both the primary and a method call's root try a streaming concatenation at

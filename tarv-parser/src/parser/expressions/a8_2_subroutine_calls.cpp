@@ -19,7 +19,7 @@ using rule_helpers::next_is;
 using rule_helpers::tok;
 using rule_helpers::wrap;
 using K = TokenKind;
-using Rule = Result<Piece> (*)(TokenStream&);
+using rule_helpers::Rule;
 namespace ex = ::tarv_parser::parser::expressions::expressions;
 namespace ids = ::tarv_parser::parser::general::identifiers;
 using general::attributes::attribute_instance_vec_parser;

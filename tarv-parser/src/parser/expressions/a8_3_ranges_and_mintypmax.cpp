@@ -15,7 +15,7 @@ namespace {
 using rule_helpers::tok;
 using rule_helpers::wrap;
 using K = TokenKind;
-using Rule = Result<Piece> (*)(TokenStream&);
+using rule_helpers::Rule;
 
 // expr | expr `:` expr `:` expr, the three-part form tried first. The single
 // form re-parses the first expression, which the memo makes free.

@@ -13,7 +13,7 @@ namespace {
 
 using rule_helpers::tok;
 using K = TokenKind;
-using Rule = Result<Piece> (*)(TokenStream&);
+using rule_helpers::Rule;
 namespace ex = ::tarv_parser::parser::expressions::expressions;
 
 // Zero or more `[` expr `]`, as a node of `kind`.

@@ -17,7 +17,7 @@ using rule_helpers::repeat_token;
 using rule_helpers::tok;
 using rule_helpers::wrap;
 using K = TokenKind;
-using Rule = Result<Piece> (*)(TokenStream&);
+using rule_helpers::Rule;
 namespace ids = ::tarv_parser::parser::general::identifiers;
 namespace prim = ::tarv_parser::parser::expressions::primaries;
 

@@ -8,6 +8,9 @@ namespace tarv_parser::parser::rule_helpers {
 
 using lexer::tokens::Token;
 
+// A rule without arguments, as the table-driven helpers take it.
+using Rule = Result<Piece> (*)(TokenStream&);
+
 inline Result<Metadata> tok(TokenStream& s, TokenKind k) { return utils::token(s, k); }
 
 // A node of `kind` whose one part is `p` (the last piece on the pending list).

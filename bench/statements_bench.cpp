@@ -99,7 +99,7 @@ std::string statement_file() {
     s += "        2'b00: begin next = 2'b01; cnt" + n + " += 1; end\n";
     s += "        2'b01, 2'b10: next = sel ? 2'b11 : 2'b00;\n";
     s += "        default: ;\n      endcase\n";
-    s += "      for (int j = 0; j < 4; j++) q" + n + "[j] <= d[j] ^ q" + n + "[j];\n";
+    s += "      for (j = 0; j < 4; j++) q" + n + "[j] <= d[j] ^ q" + n + "[j];\n";
     s += "      $display(\"%d\", q" + n + ");\n    end\n  end\n";
   }
   return s + "end\n";

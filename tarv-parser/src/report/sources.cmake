@@ -1,10 +1,11 @@
 # Native reports: the report builder, the error reports from tables/error_reports.tsv,
-# source loading and the colour decision.
+# source loading, printing and the colour decision.
 target_sources(tarv_parser PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/report.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/error_reports.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/sources.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/colour.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/printing.cpp"
 )
 
 set(TARV_ERROR_REPORT_TABLE "${CMAKE_SOURCE_DIR}/tables/error_reports.tsv")

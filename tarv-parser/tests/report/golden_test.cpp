@@ -14,7 +14,7 @@
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/preprocessor/preprocessor.hpp"
 #include "tarv_parser/report/error_reports.hpp"
-#include "tarv_parser/report/sources.hpp"
+#include "tarv_parser/report/printing.hpp"
 
 namespace {
 
@@ -26,7 +26,6 @@ using tarv_parser::error::Expectation;
 using tarv_parser::error::VerboseError;
 using tarv_parser::report::ErrorReport;
 using tarv_parser::report::IncludedSource;
-using tarv_parser::report::ReportLabel;
 using tarv_parser::report::Severity;
 using tarv_parser::report::Span;
 
@@ -68,14 +67,11 @@ class Golden : public ::testing::Test {
   // What printing the report does: load its sources, build the native report, render.
   void expect_printed(const ErrorReport& er, const std::string& golden,
                       const std::vector<IncludedSource>& included = {}) {
-    std::vector<std::string_view> label_files;
-    for (const ReportLabel& l : er.labels) label_files.push_back(l.span.file);
-    auto sources = tarv_parser::report::gather_sources(included, er.span.file, label_files);
-    ASSERT_TRUE(std::holds_alternative<tarv_parser::diagnostic::Sources>(sources))
-        << std::get<tarv_parser::report::OsError>(sources).message;
     report_test::Collect problems;
-    std::string text = tarv_parser::diagnostic::render(
-        er.to_report().diagnostic(), std::get<tarv_parser::diagnostic::Sources>(sources), false, problems);
+    auto printed = tarv_parser::report::printed_text(er, included, false, problems);
+    ASSERT_TRUE(std::holds_alternative<std::string>(printed))
+        << std::get<tarv_parser::report::OsError>(printed).message;
+    std::string text = std::get<std::string>(printed);
     if (!problems.text.empty()) text += "--- problems ---\n" + problems.text;
     const std::filesystem::path file = std::filesystem::path(TARV_REPORT_GOLDEN_DIR) / (golden + ".txt");
     if (const char* u = std::getenv("TARV_UPDATE_GOLDEN"); u && *u == '1') std::ofstream(file, std::ios::binary) << text;

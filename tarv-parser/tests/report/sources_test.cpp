@@ -9,6 +9,7 @@
 
 #include "report_test_util.hpp"
 #include "tarv_parser/report/colour.hpp"
+#include "tarv_parser/report/printing.hpp"
 #include "tarv_parser/report/sources.hpp"
 
 namespace {
@@ -64,6 +65,46 @@ TEST(GatherSources, TheFirstFileThatCannotBeReadEndsIt) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(gathered(tarv_parser::report::gather_sources({}, c.report_file, c.labels), good), c.want);
   }
+}
+
+TEST(PrintedText, ReadsTheReportsFilesOrFailsBeforeDrawingAnything) {
+  using tarv_parser::report::ErrorReport;
+  using tarv_parser::report::Severity;
+  using tarv_parser::report::Span;
+  report_test::TempDir dir;
+  const std::string disk = dir.write("disk.sv", "wire a;\n");
+  const std::string gone = (dir.path / "gone.sv").string();
+  auto printed = [&](const ErrorReport& r, std::vector<IncludedSource> included, std::string* problems = nullptr) {
+    report_test::Collect p;
+    auto out = tarv_parser::report::printed_text(r, included, false, p);
+    if (problems) *problems = p.text;
+    if (auto* e = std::get_if<OsError>(&out)) return "error: " + e->message;
+    return std::get<std::string>(out);
+  };
+  // A missing file given by name is drawn from the given text; nothing is read.
+  ErrorReport on_gone{Severity::Error, Span{gone, 0, 4, nullptr, nullptr}, "X", "m", {}};
+  on_gone.labels.push_back({Span{gone, 0, 4, nullptr, nullptr}, Severity::Note, "given"});
+  EXPECT_NE(printed(on_gone, {{gone, "wire b;\n"}}).find("1 │ wire b;"), std::string::npos);
+  // Without it, the report's own file fails even with no labels at all.
+  ErrorReport bare = on_gone;
+  bare.labels.clear();
+  EXPECT_EQ(printed(bare, {}), "error: No such file or directory (os error 2)");
+  // A label on a file that cannot be read fails the whole printing, though the report's file reads.
+  ErrorReport mixed{Severity::Error, Span{disk, 0, 4, nullptr, nullptr}, "X", "m", {}};
+  mixed.labels.push_back({Span{disk, 0, 4, nullptr, nullptr}, Severity::Error, "here"});
+  mixed.labels.push_back({Span{gone, 0, 4, nullptr, nullptr}, Severity::Error, "there"});
+  std::string problems;
+  EXPECT_EQ(printed(mixed, {}, &problems), "error: No such file or directory (os error 2)");
+  EXPECT_EQ(problems, "");
+  // Expansion labels in a file that is neither labelled nor given: a problem line, the rest drawn.
+  const Span body{"macros.svh", 3, 5, nullptr, nullptr};
+  ErrorReport expanded{Severity::Error, Span{disk, 5, 6, &body, nullptr}, "X", "m", {}};
+  expanded.labels.push_back({expanded.span, Severity::Error, "here"});
+  const std::string out = printed(expanded, {}, &problems);
+  EXPECT_NE(out.find("├── here"), std::string::npos) << out;
+  EXPECT_NE(out.find("╰── Expanded here"), std::string::npos) << out;
+  EXPECT_EQ(problems, "Unable to fetch source 'macros.svh': \"Failed to fetch source 'macros.svh'\"\n");
+  EXPECT_NE(printed(expanded, {{"macros.svh", "`define M a b\n"}}).find("╰── Original token"), std::string::npos);
 }
 
 // A fake environment for the colour rule.

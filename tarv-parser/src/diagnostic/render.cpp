@@ -297,7 +297,6 @@ enum class Role : std::uint8_t { Single, Start, End };
 struct Part {
   std::uint32_t label;  // index into the placed labels
   Role role;
-  std::uint32_t line;
   std::uint32_t c0, c1, attach;
 };
 
@@ -394,16 +393,16 @@ class Renderer {
       std::uint32_t attach = c0;
       if (d_.config.attach == Attach::Middle) attach = c0 + (c1 - c0 - 1) / 2;
       if (d_.config.attach == Attach::End) attach = c1 - 1;
-      g.lines[pl.ls].push_back({p, Role::Single, pl.ls, c0, c1, attach});
+      g.lines[pl.ls].push_back({p, Role::Single, c0, c1, attach});
       return;
     }
     const LineLayout& first = src.layout(pl.ls);
     const std::uint32_t c0 = first.col(s);
-    g.lines[pl.ls].push_back({p, Role::Start, pl.ls, c0, std::max(first.width(), c0 + 1), c0});
+    g.lines[pl.ls].push_back({p, Role::Start, c0, std::max(first.width(), c0 + 1), c0});
     const LineLayout& lastl = src.layout(pl.le);
     const std::uint32_t e1 = std::max(lastl.col_after(l.end - 1 - src.line_start(pl.le)), 1u);
     const std::uint32_t e0 = std::min(lastl.first_nonblank(), e1 - 1);
-    g.lines[pl.le].push_back({p, Role::End, pl.le, e0, e1, e1 - 1});
+    g.lines[pl.le].push_back({p, Role::End, e0, e1, e1 - 1});
   }
 
   void group_files() {

@@ -433,9 +433,13 @@ std::string test_name(const std::string& title) {
 }
 
 void register_cases() {
+  // TARV_CASES_DIR in the environment points the driver at other case files
+  // (its own check does).
+  const char* env = std::getenv("TARV_CASES_DIR");
+  const std::string dir = env && *env ? env : TARV_CASES_DIR;
   std::vector<std::string> files;
-  if (fs::is_directory(TARV_CASES_DIR))
-    for (const auto& e : fs::directory_iterator(TARV_CASES_DIR))
+  if (fs::is_directory(dir))
+    for (const auto& e : fs::directory_iterator(dir))
       if (e.path().extension() == ".cases") files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
   for (const std::string& path : files) {

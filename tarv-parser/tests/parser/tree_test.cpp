@@ -53,6 +53,31 @@ TEST(Tree, ChildrenSpansAndNodeIter) {
   EXPECT_EQ(t.node(e).span().end, 0u);
 }
 
+TEST(Render, VariantNamesPruneAndHiddenEmptyNodes) {
+  auto toks = lex("a b", "m.sv");
+  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const NodeId id = t.add(NodeKind::Identifier, 1, {0, 1, 0}, {});
+  const NodeId bits = t.add(NodeKind::BitSelect, 0, {}, {});
+  const NodeId sel_kids[] = {bits};
+  const NodeId sel = t.add(NodeKind::Select, 0, {}, sel_kids);
+  const NodeId kids[] = {id, sel};
+  const NodeId p = t.add(NodeKind::Primary, 1, {0, 3, 0}, kids);
+  using tarv_syntax::iter::RenderOptions;
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(p), {"m.sv"}),
+            "Primary.HierarchicalIdentifier 0..3\n  Identifier.EscapedIdentifier 0..1\n  Select :0..0\n"
+            "    BitSelect :0..0\n");
+  RenderOptions hide{"other.sv"};
+  hide.hide_empty = true;
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(p), hide),
+            "Primary.HierarchicalIdentifier m.sv:0..3\n  Identifier.EscapedIdentifier m.sv:0..1\n");
+  const NodeKind prune[] = {NodeKind::Primary};
+  RenderOptions pruned{"m.sv"};
+  pruned.prune = prune;
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(p), pruned), "Primary.HierarchicalIdentifier 0..3\n");
+  // A variant number past the kind's names prints the kind alone.
+  EXPECT_EQ(tarv_syntax::variant_name(NodeKind::Identifier, 7), "");
+}
+
 TEST(Tree, RewindKeepsProtectedNodes) {
   Tree t;
   t.add(NodeKind::Identifier, 0, {}, {});

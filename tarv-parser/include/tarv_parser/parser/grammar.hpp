@@ -4,11 +4,14 @@
 // the rule file's section namespace (every rule and every combinator is visible
 // there unqualified):
 //
-//   using V = PrimaryVariant;
+//   using V = ModulePathPrimaryVariant;
 //   TARV_RULE(module_path_primary,
 //             memo(kModulePathPrimary,
 //                  alt(node(V::Number, number_parser), node(V::Identifier, identifier_parser),
 //                      node(V::ModulePathMintypmaxExpression, parenthesised(module_path_mintypmax_expression_parser)))))
+//
+// The declaration of every rule is generated from tables/grammar.tsv; see
+// tarv-parser/src/parser/README.md for adding a rule, the tables and the case files.
 //
 // Parts (each parses and contributes a Piece: a span and the nodes it built):
 //   K::Comma              one token of that kind (expected by kind on failure)
@@ -27,12 +30,18 @@
 //   node(V::X, parts...)  the node of variant X over its parts (node(NodeKind::K, ...)
 //                         for a kind without variants); it guards the stack
 //   keywords(V{}, K::A, K::B, ...)  a node whose variant is the index of the token matched
-//   kind_leaf(V{}, K::A, ...)       a leaf node of the first token if its kind is listed
+//   kind_leaf(V{}, K::A, ...)       a leaf node of the next token if its kind is listed
+//   token_leaf(NodeKind, pick)      a leaf node of the next token, variant pick(token) (-1: refused)
 //   memo(kRule, p)        p's outcome remembered by position and grammar context
 //   look(p) / not_followed_by(p)   look-aheads that leave the position
 //   labelled(Label::X, p) the label appended to p's failure
 //   in_context(Context::X, p)      p with a grammar-context flag set
 //   one_of(K::A, ...)     the first of the tokens that matches (no node)
+//   parenthesised(...), bracketed(...), braced(...), braced_list(e), opt_bracketed(p)
+//
+// Hand-written steps build nodes with extend(s, V::X, left, parts...), wrap(s,
+// piece, V::X) and build(s, V::X, pieces...); no rule holds a node builder, so
+// no parsed node can be left out of its parent.
 //
 // Groups matter: a node's span keeps to the file of its first part, and each
 // tuple, list or optional part is merged as its own group first, as the node

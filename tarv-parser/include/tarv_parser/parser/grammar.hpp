@@ -625,6 +625,8 @@ constexpr auto opt_bracketed(T&& range) {
 
 }  // namespace tarv_parser::parser::grammar
 
+#undef TARV_GRAMMAR_INLINE
+
 // TARV_RULE(name, body): defines `name_parser`, declared from the grammar table,
 // as the parser `body` (a constant expression of the combinators above).
 // TARV_RULE_FN(function, body) does the same for a rule whose name already

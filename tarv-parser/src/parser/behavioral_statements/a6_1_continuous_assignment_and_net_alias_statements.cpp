@@ -4,12 +4,11 @@
 
 namespace tarv_parser::parser::behavioral_statements::continuous_assignment_and_net_alias_statements {
 
-using namespace tarv_parser::parser::grammar;
 
 TARV_RULE(continuous_assign,
-          alt(node(ContinuousAssignVariant::Net, K::Assign, opt(drive_strength_parser), opt(delay3_parser),
+          alt(node(ContinuousAssignVariant::ListOfNetAssignments, K::Assign, opt(drive_strength_parser), opt(delay3_parser),
                    list_of_net_assignments_parser, K::SColon),
-              node(ContinuousAssignVariant::Variable, K::Assign, opt(delay_control_parser),
+              node(ContinuousAssignVariant::ListOfVariableAssignments, K::Assign, opt(delay_control_parser),
                    list_of_variable_assignments_parser, K::SColon)))
 
 TARV_RULE(list_of_net_assignments,

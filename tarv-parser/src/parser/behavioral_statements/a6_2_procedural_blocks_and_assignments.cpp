@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::behavioral_statements::procedural_blocks_and_assignments {
 
-using namespace tarv_parser::parser::grammar;
 
 TARV_RULE(initial_construct, node(NodeKind::InitialConstruct, K::Initial, statement_or_null_parser))
 

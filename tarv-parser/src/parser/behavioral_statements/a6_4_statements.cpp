@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::behavioral_statements::statements {
 
-using namespace tarv_parser::parser::grammar;
 
 namespace {
 // A statement is parsed again at the same position by the action block (a
@@ -21,7 +20,7 @@ TARV_RULE(statement_or_null,
 TARV_RULE(optional_statement_label, opt(block_identifier_parser, K::Colon))
 
 TARV_RULE(statement,
-          memo(kStatement, node(NodeKind::Statement, optional_statement_label, attribute_instance_vec_parser,
+          memo(kStatement, node(NodeKind::Statement, optional_statement_label_parser, attribute_instance_vec_parser,
                                 statement_item_parser)))
 
 TARV_RULE(statement_item,

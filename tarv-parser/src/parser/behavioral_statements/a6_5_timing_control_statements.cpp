@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::behavioral_statements::timing_control_statements {
 
-using namespace tarv_parser::parser::grammar;
 
 namespace {
 // Every alternative of an event expression starts with the same basic event
@@ -16,38 +15,32 @@ inline constexpr MemoRule kBasicEventExpression{"event expression"};
 // identifier must follow (no fallback); without one, the scope's failure is
 // noted and a hierarchical name is required.
 Result<Piece> clocking_event_name(TokenStream& s) {
-  NodeBuilder b(s);
-  TARV_TRY(at, token(s, K::At));
-  b.add(at);
+  TARV_TRY(at, utils::token(s, K::At));
   const Checkpoint cp = s.checkpoint();
   auto scope = package_scope_parser(s);
   if (scope.ok()) {
-    NodeBuilder ps(s);
-    ps.add(scope.value());
     TARV_TRY(id, identifier_parser(s));
-    ps.add(id);
-    b.add(ps.finish(NodeKind::PsIdentifier));
-    return b.finish(NodeKind::ClockingEvent, ClockingEventVariant::PsIdentifier);
+    const Piece ps = build(s, NodeKind::PsIdentifier, scope.value(), id);
+    return build(s, ClockingEventVariant::PsIdentifier, Piece(at), ps);
   }
   ParseFailure f = std::move(scope).take_failure();
   if (!f.is_backtrack()) return f;
   s.rewind(cp);
   s.note(std::move(f));
   TARV_TRY(name, hierarchical_identifier_parser(s));
-  b.add(name);
-  return b.finish(NodeKind::ClockingEvent, ClockingEventVariant::HierarchicalIdentifier);
+  return build(s, ClockingEventVariant::HierarchicalIdentifier, Piece(at), name);
 }
 }  // namespace
 
 TARV_RULE(delay_control,
           alt(node(DelayControlVariant::DelayValue, K::Pound, delay_value_parser),
-              node(DelayControlVariant::Mintypmax, K::Pound, K::Paren, mintypmax_expression_parser, K::EParen)))
+              node(DelayControlVariant::MintypmaxExpression, K::Pound, K::Paren, mintypmax_expression_parser, K::EParen)))
 
 // `@(*)` arrives as four tokens; the starred forms are tried before the
 // clocking event so that `(*` never reaches the event expression.
 TARV_RULE(event_control,
-          alt(node(EventControlVariant::ParenStar, K::At, K::Paren, K::Star, K::EParen),
-              node(EventControlVariant::Star, K::At, K::Star),
+          alt(node(EventControlVariant::AtParenStar, K::At, K::Paren, K::Star, K::EParen),
+              node(EventControlVariant::AtStar, K::At, K::Star),
               node(EventControlVariant::ClockingEvent, clocking_event_parser)))
 
 TARV_RULE(delay_or_event_control,
@@ -66,7 +59,7 @@ TARV_RULE(procedural_timing_control_statement,
                statement_or_null_parser))
 
 TARV_RULE(clocking_event,
-          alt(node(ClockingEventVariant::Parenthesized, K::At, K::Paren, event_expression_parser, K::EParen),
+          alt(node(ClockingEventVariant::EventExpression, K::At, K::Paren, event_expression_parser, K::EParen),
               clocking_event_name))
 
 // Right-recursive: the left operand of `or` and `,` is one basic event
@@ -79,7 +72,7 @@ TARV_RULE(event_expression,
 
 TARV_RULE(basic_event_expression,
           memo(kBasicEventExpression,
-               alt(node(EventExpressionVariant::Parenthesized, K::Paren, event_expression_parser, K::EParen),
+               alt(node(EventExpressionVariant::Parenthesised, K::Paren, event_expression_parser, K::EParen),
                    node(EventExpressionVariant::Expression, opt(edge_identifier_parser), expression_parser,
                         opt(K::Iff, expression_parser)),
                    node(EventExpressionVariant::SequenceInstance, sequence_instance_parser,
@@ -107,8 +100,8 @@ TARV_RULE(event_trigger,
 // The task and block forms read the same names, so every named disable is
 // the task form; the block form is never reached.
 TARV_RULE(disable_statement,
-          alt(node(DisableStatementVariant::Task, K::Disable, hierarchical_task_identifier_parser, K::SColon),
-              node(DisableStatementVariant::Block, K::Disable, hierarchical_block_identifier_parser, K::SColon),
+          alt(node(DisableStatementVariant::HierarchicalTaskIdentifier, K::Disable, hierarchical_task_identifier_parser, K::SColon),
+              node(DisableStatementVariant::HierarchicalBlockIdentifier, K::Disable, hierarchical_block_identifier_parser, K::SColon),
               node(DisableStatementVariant::Fork, K::Disable, K::Fork, K::SColon)))
 
 }  // namespace tarv_parser::parser::behavioral_statements::timing_control_statements

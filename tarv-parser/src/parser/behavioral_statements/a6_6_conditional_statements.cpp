@@ -5,18 +5,16 @@
 
 namespace tarv_parser::parser::behavioral_statements::conditional_statements {
 
-using namespace tarv_parser::parser::grammar;
-
 namespace {
 // The predicate's operands stop before `matches`, `&&&`, `?` and the
 // implications: the power of `||`.
-constexpr std::uint32_t kPredicatePower = 9;
+constexpr BindingPower kPredicatePower = 9;
 }  // namespace
 
 TARV_RULE(conditional_statement,
-          node(NodeKind::ConditionalStatement, opt(unique_priority_parser), K::If, K::Paren, cond_predicate_parser,
-               K::EParen, statement_or_null_parser,
-               many(K::Else, K::If, K::Paren, cond_predicate_parser, K::EParen, statement_or_null_parser),
+          node(NodeKind::ConditionalStatement, opt(unique_priority_parser), K::If, parenthesised(cond_predicate_parser),
+               statement_or_null_parser,
+               many(K::Else, K::If, parenthesised(cond_predicate_parser), statement_or_null_parser),
                opt(K::Else, statement_or_null_parser)))
 
 TARV_RULE(unique_priority, keywords(UniquePriorityVariant{}, K::Unique, K::Unique0, K::Priority))
@@ -25,32 +23,19 @@ TARV_RULE(cond_predicate,
           node(NodeKind::CondPredicate, expression_or_cond_pattern_parser,
                many(K::AmpAmpAmp, expression_or_cond_pattern_parser)))
 
-// An expression, then an optional `matches` pattern tail: with the tail the
+// An expression, then an optional `matches` pattern tail; with the tail the
 // expression becomes the first part of a cond pattern.
-TARV_RULE(expression_or_cond_pattern, [](TokenStream& s) -> Result<Piece> {
+Result<Piece> expression_or_cond_pattern_parser(TokenStream& s) {
+  using V = ExpressionOrCondPatternVariant;
   TARV_TRY(e, expression_bp_parser(s, kPredicatePower));
   const Checkpoint cp = s.checkpoint();
-  // The cond pattern starts with the expression already parsed.
-  NodeBuilder cond(s, e);
-  std::optional<ParseFailure> failed;
-  auto m = token(s, K::Matches);
-  if (m.ok()) {
-    cond.add(m.value());
-    auto pattern = pattern_bp_parser(s, kPredicatePower);
-    if (pattern.ok()) {
-      cond.add(pattern.value());
-      const Piece cp_node = cond.finish(NodeKind::CondPattern);
-      return NodeBuilder(s, cp_node).finish(NodeKind::ExpressionOrCondPattern,
-                                            ExpressionOrCondPatternVariant::CondPattern);
-    }
-    failed.emplace(std::move(pattern).take_failure());
-  } else {
-    failed.emplace(std::move(m).take_failure());
-  }
-  if (!failed->is_backtrack()) return std::move(*failed);
+  auto cond = extend(s, NodeKind::CondPattern, e, K::Matches, arg(pattern_bp_parser, kPredicatePower));
+  if (cond.ok()) return wrap(s, cond.value(), V::CondPattern);
+  ParseFailure f = std::move(cond).take_failure();
+  if (!f.is_backtrack()) return f;
   s.rewind(cp);
-  s.note(std::move(*failed));
-  return NodeBuilder(s, e).finish(NodeKind::ExpressionOrCondPattern, ExpressionOrCondPatternVariant::Expression);
-})
+  s.note(std::move(f));
+  return wrap(s, e, V::Expression);
+}
 
 }  // namespace tarv_parser::parser::behavioral_statements::conditional_statements

@@ -5,73 +5,64 @@
 
 namespace tarv_parser::parser::behavioral_statements::case_statements {
 
-using namespace tarv_parser::parser::grammar;
-
 namespace {
 
-// What follows the case expression's `)`, up to `endcase` exclusive: which
-// body it is and its parts, added flat to the statement.
+// What follows the case expression's `)` up to `endcase`: which body, and
+// its parts (the `matches` or `inside` keyword, absent for plain items; the
+// first item; the further items), added flat to the statement.
 struct CaseStatementBody {
-  std::uint16_t variant;
-  Piece parts[3];  // [`matches`/`inside`], first item, further items
-  std::uint8_t count;
+  CaseStatementVariant variant;
+  Piece keyword;
+  Piece first;
+  Piece rest;
 };
 
 template <class Item>
-auto body(std::uint16_t variant, Item item) {
-  return [variant, item](TokenStream& s) -> Result<CaseStatementBody> {
-    CaseStatementBody out{variant, {}, 0};
-    TARV_TRY(first, item(s));
-    out.parts[out.count++] = first;
-    TARV_TRY(rest, many(item)(s));
-    out.parts[out.count++] = rest;
-    return out;
-  };
-}
-
-template <class Item>
-auto keyword_body(std::uint16_t variant, TokenKind keyword, Item item) {
-  return [variant, keyword, item](TokenStream& s) -> Result<CaseStatementBody> {
-    CaseStatementBody out{variant, {}, 0};
-    TARV_TRY(kw, token(s, keyword));
-    out.parts[out.count++] = kw;
-    TARV_TRY(first, item(s));
-    out.parts[out.count++] = first;
-    TARV_TRY(rest, many(item)(s));
-    out.parts[out.count++] = rest;
-    return out;
-  };
+Result<CaseStatementBody> case_body(TokenStream& s, CaseStatementVariant variant, std::optional<TokenKind> keyword,
+                                    const Item& item) {
+  CaseStatementBody b{variant, Piece(), Piece(), Piece()};
+  if (keyword) {
+    TARV_TRY(kw, utils::token(s, *keyword));
+    b.keyword = Piece(kw);
+  }
+  TARV_TRY(first, item(s));
+  b.first = first;
+  TARV_TRY(rest, many(item)(s));
+  b.rest = rest;
+  return b;
 }
 
 }  // namespace
 
-TARV_RULE(case_statement, [](TokenStream& s) -> Result<Piece> {
-  NodeBuilder b(s);
+// The prefix is parsed once: when no body fits, the statement fails without
+// reading it again. A body that has parsed is final, and `endcase` must follow.
+Result<Piece> case_statement_parser(TokenStream& s) {
+  using V = CaseStatementVariant;
   TARV_TRY(up, opt(unique_priority_parser)(s));
-  b.add(up);
-  TARV_TRY(kw, case_keyword_parser(s));
-  b.add(kw);
-  TARV_TRY(open, token(s, K::Paren));
-  b.add(open);
-  TARV_TRY(e, node(NodeKind::CaseExpression, expression_parser)(s));
-  b.add(e);
-  TARV_TRY(close, token(s, K::EParen));
-  b.add(close);
-  TARV_TRY(bd, alt(body(CaseStatementVariant::Items, case_item_parser),
-                   keyword_body(CaseStatementVariant::Matches, K::Matches, case_pattern_item_parser),
-                   keyword_body(CaseStatementVariant::Inside, K::Inside, case_inside_item_parser))(s));
-  for (std::uint8_t i = 0; i < bd.count; ++i) b.add(bd.parts[i]);
-  TARV_TRY(end, token(s, K::Endcase));
-  b.add(end);
-  return b.finish(NodeKind::CaseStatement, bd.variant);
-})
+  TARV_TRY(keyword, case_keyword_parser(s));
+  TARV_TRY(open, utils::token(s, K::Paren));
+  TARV_TRY(e, case_expression_parser(s));
+  TARV_TRY(close, utils::token(s, K::EParen));
+  TARV_TRY(body,
+           combinators::alt(
+               s, [](TokenStream& s) { return case_body(s, V::CaseItem, std::nullopt, case_item_parser); },
+               [](TokenStream& s) { return case_body(s, V::CasePatternItem, K::Matches, case_pattern_item_parser); },
+               [](TokenStream& s) { return case_body(s, V::CaseInsideItem, K::Inside, case_inside_item_parser); }));
+  TARV_TRY(end, utils::token(s, K::Endcase));
+  return build(s, body.variant, up, keyword, Piece(open), e, Piece(close), body.keyword, body.first, body.rest,
+               Piece(end));
+}
 
 TARV_RULE(case_keyword, keywords(CaseKeywordVariant{}, K::Case, K::Casez, K::Casex))
 
+TARV_RULE(case_expression, node(NodeKind::CaseExpression, expression_parser))
+
+// In every item rule the default form is tried first; only it may leave out
+// its `:`.
 TARV_RULE(case_item,
           alt(node(CaseItemVariant::Default, K::Default, opt(K::Colon), statement_or_null_parser),
-              node(CaseItemVariant::Expressions, case_item_expression_parser, repeat_comma_case_item_expression,
-                   K::Colon, statement_or_null_parser)))
+              node(CaseItemVariant::CaseItemExpression, case_item_expression_parser,
+                   repeat_comma_case_item_expression_parser, K::Colon, statement_or_null_parser)))
 
 TARV_RULE(case_pattern_item,
           alt(node(CasePatternItemVariant::Default, K::Default, opt(K::Colon), statement_or_null_parser),
@@ -98,12 +89,11 @@ TARV_RULE(range_list, node(NodeKind::RangeList, sep_list(value_range_parser, K::
 // `[e : $]` before the open forms are tried.
 TARV_RULE(value_range,
           alt(node(ValueRangeVariant::Expression, expression_parser),
-              node(ValueRangeVariant::Range, K::Bracket, expression_parser, K::Colon, expression_parser, K::EBracket),
-              node(ValueRangeVariant::OpenLow, K::Bracket, K::Dollar, K::Colon, expression_parser, K::EBracket),
-              node(ValueRangeVariant::OpenHigh, K::Bracket, expression_parser, K::Colon, K::Dollar, K::EBracket),
-              node(ValueRangeVariant::AbsoluteTolerance, K::Bracket, expression_parser, K::PlusSlashMinus,
-                   expression_parser, K::EBracket),
-              node(ValueRangeVariant::RelativeTolerance, K::Bracket, expression_parser, K::PlusPercentMinus,
-                   expression_parser, K::EBracket)))
+              node(ValueRangeVariant::Bounded, bracketed(expression_parser, K::Colon, expression_parser)),
+              node(ValueRangeVariant::OpenLow, bracketed(K::Dollar, K::Colon, expression_parser)),
+              node(ValueRangeVariant::OpenHigh, bracketed(expression_parser, K::Colon, K::Dollar)),
+              node(ValueRangeVariant::AbsoluteTolerance, bracketed(expression_parser, K::PlusSlashMinus, expression_parser)),
+              node(ValueRangeVariant::RelativeTolerance,
+                   bracketed(expression_parser, K::PlusPercentMinus, expression_parser))))
 
 }  // namespace tarv_parser::parser::behavioral_statements::case_statements

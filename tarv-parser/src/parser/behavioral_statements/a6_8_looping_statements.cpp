@@ -3,7 +3,6 @@
 
 namespace tarv_parser::parser::behavioral_statements::looping_statements {
 
-using namespace tarv_parser::parser::grammar;
 
 TARV_RULE(loop_statement,
           alt(node(LoopStatementVariant::Forever, K::Forever, statement_or_null_parser),
@@ -13,7 +12,7 @@ TARV_RULE(loop_statement,
                    statement_or_null_parser),
               node(LoopStatementVariant::For, K::For, K::Paren, opt(for_initialization_parser), K::SColon,
                    opt(expression_parser), K::SColon, opt(for_step_parser), K::EParen, statement_or_null_parser),
-              node(LoopStatementVariant::DoWhile, K::Do, statement_or_null_parser, K::While, K::Paren,
+              node(LoopStatementVariant::Do, K::Do, statement_or_null_parser, K::While, K::Paren,
                    expression_parser, K::EParen, K::SColon),
               node(LoopStatementVariant::Foreach, K::Foreach, K::Paren, ps_or_hierarchical_array_identifier_parser,
                    K::Bracket, loop_variables_parser, K::EBracket, K::EParen, statement_parser)))
@@ -22,7 +21,7 @@ TARV_RULE(loop_statement,
 // where `T` first reads as a variable) only when that fails.
 TARV_RULE(for_initialization,
           alt(node(ForInitializationVariant::ListOfVariableAssignments, list_of_variable_assignments_parser),
-              node(ForInitializationVariant::ForVariableDeclarations, for_variable_declaration_parser,
+              node(ForInitializationVariant::ForVariableDeclaration, for_variable_declaration_parser,
                    many(K::Comma, for_variable_declaration_parser))))
 
 TARV_RULE(for_variable_declaration,

@@ -4,7 +4,7 @@
 // `else if` arms whose blocks fail. Compare the times for N and 2N.
 // BM_StatementFile parses about 1 MB of generated always blocks with case
 // statements and reports the throughput.
-// Run: tarv_statements_bench [--benchmark_filter=...].
+// Run: tarv_a6_4_statements_bench [--benchmark_filter=...].
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -9,21 +9,21 @@ using namespace tarv_parser::parser::grammar;
 // An action block may parse the statement in front of an `else` more than once
 // at one position; remembering the assertion statement keeps a nest of
 // assertions in action blocks linear.
-inline constexpr MemoRule kProceduralAssertionStatement{"assertion statement"};
+inline constexpr MemoRule kProceduralAssertionStatement{"procedural assertion statement"};
 
 namespace {
 
 // The `0` of `#0`: an unsigned number whose text is exactly "0". Only its
 // token is kept; other numbers (1, 00) are refused at the number.
-Result<Piece> deferral_zero(TokenStream& s) {
+Result<Metadata> deferral_zero(TokenStream& s) {
   const Checkpoint at = s.checkpoint();
   auto number = unsigned_number_parser(s);
   if (!number.ok()) return std::move(number).take_failure().add_context(Label::Zero);
-  const SpannedToken& t = s.tokens()[at.position];
   s.rewind(at);
+  const SpannedToken& t = s.tokens()[at.position];
   if (t.token.text() != "0") return backtrack_here(s).add_context(Label::Zero);
   s.set_position(at.position + 1);
-  return Piece(Metadata::make(at.position, t.span));
+  return Metadata::make(at.position, t.span);
 }
 
 }  // namespace
@@ -36,15 +36,15 @@ TARV_RULE(simple_immediate_assertion_statement,
               node(SimpleImmediateAssertionStatementVariant::Cover, simple_immediate_cover_statement_parser)))
 
 TARV_RULE(simple_immediate_assert_statement,
-          node(NodeKind::SimpleImmediateAssertStatement, K::Assert, K::Paren, expression_parser, K::EParen,
+          node(NodeKind::SimpleImmediateAssertStatement, K::Assert, parenthesised(expression_parser),
                action_block_parser))
 
 TARV_RULE(simple_immediate_assume_statement,
-          node(NodeKind::SimpleImmediateAssumeStatement, K::Assume, K::Paren, expression_parser, K::EParen,
+          node(NodeKind::SimpleImmediateAssumeStatement, K::Assume, parenthesised(expression_parser),
                action_block_parser))
 
 TARV_RULE(simple_immediate_cover_statement,
-          node(NodeKind::SimpleImmediateCoverStatement, K::Cover, K::Paren, expression_parser, K::EParen,
+          node(NodeKind::SimpleImmediateCoverStatement, K::Cover, parenthesised(expression_parser),
                statement_or_null_parser))
 
 // --- deferred immediate assertions
@@ -59,22 +59,16 @@ TARV_RULE(deferred_immediate_assertion_statement,
               node(DeferredImmediateAssertionStatementVariant::Cover, deferred_immediate_cover_statement_parser)))
 
 TARV_RULE(deferred_immediate_assert_statement,
-          alt(node(DeferredImmediateAssertStatementVariant::Zero, K::Assert, K::Pound, deferral_zero, K::Paren,
-                   expression_parser, K::EParen, action_block_parser),
-              node(DeferredImmediateAssertStatementVariant::Final, K::Assert, K::Final, K::Paren,
-                   expression_parser, K::EParen, action_block_parser)))
+          alt(node(DeferredImmediateAssertStatementVariant::Zero, K::Assert, K::Pound, deferral_zero, parenthesised(expression_parser), action_block_parser),
+              node(DeferredImmediateAssertStatementVariant::Final, K::Assert, K::Final, parenthesised(expression_parser), action_block_parser)))
 
 TARV_RULE(deferred_immediate_assume_statement,
-          alt(node(DeferredImmediateAssumeStatementVariant::Zero, K::Assume, K::Pound, deferral_zero, K::Paren,
-                   expression_parser, K::EParen, action_block_parser),
-              node(DeferredImmediateAssumeStatementVariant::Final, K::Assume, K::Final, K::Paren,
-                   expression_parser, K::EParen, action_block_parser)))
+          alt(node(DeferredImmediateAssumeStatementVariant::Zero, K::Assume, K::Pound, deferral_zero, parenthesised(expression_parser), action_block_parser),
+              node(DeferredImmediateAssumeStatementVariant::Final, K::Assume, K::Final, parenthesised(expression_parser), action_block_parser)))
 
 TARV_RULE(deferred_immediate_cover_statement,
-          alt(node(DeferredImmediateCoverStatementVariant::Zero, K::Cover, K::Pound, deferral_zero, K::Paren,
-                   expression_parser, K::EParen, statement_or_null_parser),
-              node(DeferredImmediateCoverStatementVariant::Final, K::Cover, K::Final, K::Paren,
-                   expression_parser, K::EParen, statement_or_null_parser)))
+          alt(node(DeferredImmediateCoverStatementVariant::Zero, K::Cover, K::Pound, deferral_zero, parenthesised(expression_parser), statement_or_null_parser),
+              node(DeferredImmediateCoverStatementVariant::Final, K::Cover, K::Final, parenthesised(expression_parser), statement_or_null_parser)))
 
 // --- the choices the statement and item rules call
 

@@ -31,12 +31,11 @@ TARV_RULE(rs_production_list,
 TARV_RULE(rs_weight_specification,
           alt(node(RsWeightSpecificationVariant::IntegralNumber, integral_number_parser),
               node(RsWeightSpecificationVariant::PsIdentifier, ps_identifier_parser),
-              node(RsWeightSpecificationVariant::Expression, K::Paren, expression_parser, K::EParen)))
+              node(RsWeightSpecificationVariant::Expression, parenthesised(expression_parser))))
 
 // Declarations come before the first statement only.
 TARV_RULE(rs_code_block,
-          node(NodeKind::RsCodeBlock, K::Brace, many(data_declaration_parser), many(statement_or_null_parser),
-               K::EBrace))
+          node(NodeKind::RsCodeBlock, braced(many(data_declaration_parser), many(statement_or_null_parser))))
 
 TARV_RULE(rs_prod,
           alt(node(RsProdVariant::RsProductionItem, rs_production_item_parser),
@@ -52,15 +51,15 @@ TARV_RULE(rs_production_item,
 // The else part is taken whenever it parses; an `else` without an item after
 // it is left to the caller.
 TARV_RULE(rs_if_else,
-          node(NodeKind::RsIfElse, K::If, K::Paren, expression_parser, K::EParen, rs_production_item_parser,
+          node(NodeKind::RsIfElse, K::If, parenthesised(expression_parser), rs_production_item_parser,
                opt(K::Else, rs_production_item_parser)))
 
 TARV_RULE(rs_repeat,
-          node(NodeKind::RsRepeat, K::Repeat, K::Paren, expression_parser, K::EParen, rs_production_item_parser))
+          node(NodeKind::RsRepeat, K::Repeat, parenthesised(expression_parser), rs_production_item_parser))
 
 // Items are kept in source order unchecked: any number of defaults anywhere.
 TARV_RULE(rs_case,
-          node(NodeKind::RsCase, K::Case, K::Paren, node(NodeKind::CaseExpression, expression_parser), K::EParen,
+          node(NodeKind::RsCase, K::Case, parenthesised(node(NodeKind::CaseExpression, expression_parser)),
                rs_case_item_parser, many(rs_case_item_parser), K::Endcase))
 
 // The default form is tried first, unlike the variant order.

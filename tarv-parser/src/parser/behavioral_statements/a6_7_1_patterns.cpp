@@ -14,46 +14,55 @@ using namespace tarv_parser::parser::grammar;
 // re-parses the first element, and a primary and a constant primary both try
 // the assignment pattern at one position. Remembering the pattern expression
 // by position makes a nest of patterns cost one parse per level.
-inline constexpr MemoRule kAssignmentPatternExpression{"assignment pattern"};
+inline constexpr MemoRule kAssignmentPatternExpression{"assignment pattern expression"};
 
 // --- pattern
 
+using PV = PatternVariant;
+
 TARV_RULE(pattern,
-          alt(node(PatternVariant::Parenthesized, K::Paren, pattern_parser, K::EParen),
-              node(PatternVariant::Variable, K::Period, variable_identifier_parser),
-              node(PatternVariant::Wildcard, K::Period, K::Star),
-              node(PatternVariant::ConstantExpression, constant_expression_parser),
-              tagged_pattern_arm_parser, pattern_list_arm_parser, member_pattern_list_arm_parser))
+          alt(node(PV::Parenthesised, parenthesised(pattern_parser)),
+              node(PV::VariableIdentifier, K::Period, variable_identifier_parser), node(PV::Wildcard, K::Period, K::Star),
+              node(PV::ConstantExpression, constant_expression_parser), tagged_pattern_arm_parser,
+              pattern_list_arm_parser, member_pattern_list_arm_parser))
+
+// The pattern after `matches` in an expression: the same forms, its constant
+// expression stopping at the caller's binding power; nested patterns are full.
+Result<Piece> pattern_bp_parser(TokenStream& s, BindingPower min) {
+  const auto forms = alt(node(PV::Parenthesised, parenthesised(pattern_parser)),
+                         node(PV::VariableIdentifier, K::Period, variable_identifier_parser),
+                         node(PV::Wildcard, K::Period, K::Star),
+                         node(PV::ConstantExpression, arg(constant_expression_bp_parser, min)),
+                         tagged_pattern_arm_parser, pattern_list_arm_parser, member_pattern_list_arm_parser);
+  return forms(s);
+}
 
 // The optional pattern is tried whatever follows the member name.
-TARV_RULE(tagged_pattern_arm,
-          node(PatternVariant::Tagged, K::Tagged, member_identifier_parser, opt(pattern_parser)))
+TARV_RULE(tagged_pattern_arm, node(PV::Tagged, K::Tagged, member_identifier_parser, opt(pattern_parser)))
 
-TARV_RULE(pattern_list_arm,
-          node(PatternVariant::List, K::Apost, K::Brace, pattern_parser, many(K::Comma, pattern_parser),
-               K::EBrace))
+TARV_RULE(pattern_list_arm, node(PV::List, K::Apost, braced_list(pattern_parser)))
 
 TARV_RULE(member_pattern_list_arm,
-          node(PatternVariant::MemberList, K::Apost, K::Brace, member_identifier_parser, K::Colon,
-               pattern_parser, many(K::Comma, member_identifier_parser, K::Colon, pattern_parser),
-               K::EBrace))
+          node(PV::Members, K::Apost,
+               braced(member_identifier_parser, K::Colon, pattern_parser,
+                      many(K::Comma, member_identifier_parser, K::Colon, pattern_parser))))
 
 // --- assignment pattern
 
 // Positional first: a keyed list reaches the keyed forms when the positional
 // form stops at the first `:`. A key rule that returned is never asked again
 // for a longer key inside the same form.
+using AV = AssignmentPatternVariant;
+
 TARV_RULE(assignment_pattern,
-          alt(node(AssignmentPatternVariant::Positional, K::Apost, K::Brace, expression_parser,
-                   many(K::Comma, expression_parser), K::EBrace),
-              node(AssignmentPatternVariant::Structure, K::Apost, K::Brace, structure_pattern_key_parser,
-                   K::Colon, expression_parser,
-                   many(K::Comma, structure_pattern_key_parser, K::Colon, expression_parser), K::EBrace),
-              node(AssignmentPatternVariant::Array, K::Apost, K::Brace, array_pattern_key_parser, K::Colon,
-                   expression_parser, many(K::Comma, array_pattern_key_parser, K::Colon, expression_parser),
-                   K::EBrace),
-              node(AssignmentPatternVariant::Replication, K::Apost, K::Brace, constant_expression_parser,
-                   K::Brace, expression_parser, many(K::Comma, expression_parser), K::EBrace, K::EBrace)))
+          alt(node(AV::Positional, K::Apost, braced_list(expression_parser)),
+              node(AV::Structure, K::Apost,
+                   braced(structure_pattern_key_parser, K::Colon, expression_parser,
+                          many(K::Comma, structure_pattern_key_parser, K::Colon, expression_parser))),
+              node(AV::Array, K::Apost,
+                   braced(array_pattern_key_parser, K::Colon, expression_parser,
+                          many(K::Comma, array_pattern_key_parser, K::Colon, expression_parser))),
+              node(AV::Replication, K::Apost, braced(constant_expression_parser, braced_list(expression_parser)))))
 
 // `default` is tried before the simple type, unlike the variant order.
 TARV_RULE(assignment_pattern_key,
@@ -89,11 +98,9 @@ TARV_RULE(constant_assignment_pattern_expression,
           node(NodeKind::ConstantAssignmentPatternExpression, assignment_pattern_expression_parser))
 
 TARV_RULE(assignment_pattern_net_lvalue,
-          node(NodeKind::AssignmentPatternNetLvalue, K::Apost, K::Brace, net_lvalue_parser,
-               many(K::Comma, net_lvalue_parser), K::EBrace))
+          node(NodeKind::AssignmentPatternNetLvalue, K::Apost, braced_list(net_lvalue_parser)))
 
 TARV_RULE(assignment_pattern_variable_lvalue,
-          node(NodeKind::AssignmentPatternVariableLvalue, K::Apost, K::Brace, variable_lvalue_parser,
-               many(K::Comma, variable_lvalue_parser), K::EBrace))
+          node(NodeKind::AssignmentPatternVariableLvalue, K::Apost, braced_list(variable_lvalue_parser)))
 
 }  // namespace tarv_parser::parser::behavioral_statements::patterns

@@ -1,9 +1,8 @@
-// Nests of assignment patterns, patterns and immediate assertions that must
-// stay linear in their depth: each is run at depths N, 2N and 4N, so the
-// times (or instruction counts) should double from one to the next.
-// The keyed and failing pattern nests are the ones whose forms re-parse the
-// first element; the assertion nests go through action blocks.
-// Run: tarv_patterns_assertions_bench [--benchmark_filter=...].
+// Nests of assignment patterns and patterns that must stay linear in their
+// depth: each runs at depths N, 2N and 4N, so the times should double from
+// one to the next. The keyed and failing nests are the ones whose forms parse
+// the same first element again.
+// Run: tarv_a6_7_1_patterns_bench [--benchmark_filter=...].
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -72,22 +71,6 @@ void BM_NestedTypedPatterns(benchmark::State& state) {
 void BM_NestedPatternLists(benchmark::State& state) {
   run_rule(state, nest(state, "'{", ".*", "}"), "pattern_parser");
 }
-// assert (a) assert (a) ... ;
-void BM_NestedAssertions(benchmark::State& state) {
-  run_rule(state, nest(state, "assert (a) ", ";", ""), "procedural_assertion_statement_parser");
-}
-// assert (a) x = 1; else assert (a) x = 1; else ... ;
-void BM_NestedAssertionsElse(benchmark::State& state) {
-  run_rule(state, nest(state, "assert (a) x = 1; else ", ";", ""), "procedural_assertion_statement_parser");
-}
-// assert #0 (a) assert #0 (a) ... ; as an item.
-void BM_NestedDeferredAssertionItems(benchmark::State& state) {
-  run_rule(state, nest(state, "assert #0 (a) ", ";", ""), "assertion_item_parser");
-}
-// assert (a) assert (a) ... followed by a token no statement takes.
-void BM_NestedAssertionsFailing(benchmark::State& state) {
-  run_rule(state, nest(state, "assert (a) ", ")", ""), "procedural_assertion_statement_parser");
-}
 
 BENCHMARK(BM_NestedPositionalPatterns)->Arg(200)->Arg(400)->Arg(800);
 BENCHMARK(BM_NestedPatternKeys)->Arg(200)->Arg(400)->Arg(800);
@@ -95,10 +78,6 @@ BENCHMARK(BM_NestedKeyedPatterns)->Arg(200)->Arg(400)->Arg(800);
 BENCHMARK(BM_NestedPatternsFailing)->Arg(200)->Arg(400)->Arg(800);
 BENCHMARK(BM_NestedTypedPatterns)->Arg(200)->Arg(400)->Arg(800);
 BENCHMARK(BM_NestedPatternLists)->Arg(200)->Arg(400)->Arg(800);
-BENCHMARK(BM_NestedAssertions)->Arg(200)->Arg(400)->Arg(800);
-BENCHMARK(BM_NestedAssertionsElse)->Arg(200)->Arg(400)->Arg(800);
-BENCHMARK(BM_NestedDeferredAssertionItems)->Arg(200)->Arg(400)->Arg(800);
-BENCHMARK(BM_NestedAssertionsFailing)->Arg(200)->Arg(400)->Arg(800);
 
 }  // namespace
 

@@ -51,6 +51,21 @@ void add_note(const char* name) noexcept {
   PyErr_Restore(type, value, tb);
 }
 
+Ref raise_other_variant(const char* variant_class, const char* field) noexcept {
+  PyErr_Format(PyExc_TypeError, "'%s' of %s read from an object that holds another variant",
+               field, variant_class);
+  return {};
+}
+
+int refuse_class_assignment(PyObject* self, PyObject* name, PyObject* value) noexcept {
+  if (PyUnicode_Check(name) && PyUnicode_CompareWithASCIIString(name, "__class__") == 0) {
+    PyErr_SetString(PyExc_TypeError,
+                    "__class__ assignment only supported for mutable types or ModuleType subclasses");
+    return -1;
+  }
+  return PyObject_GenericSetAttr(self, name, value);
+}
+
 // ---- the binder: the messages CPython gives for a Python-level function of this signature
 
 namespace {
@@ -208,6 +223,11 @@ bool from_python(PyObject* o, std::filesystem::path& out) {
   char* data = nullptr;
   Py_ssize_t n = 0;
   if (PyBytes_AsStringAndSize(encoded.get(), &data, &n) != 0) return false;
+  // The C library would stop at a NUL and search another directory, as `os` refuses to.
+  if (std::memchr(data, '\0', static_cast<std::size_t>(n)) != nullptr) {
+    PyErr_SetString(PyExc_ValueError, "embedded null byte");
+    return false;
+  }
   out = std::filesystem::path(std::string(data, static_cast<std::size_t>(n)));
   return true;
 }

@@ -3,11 +3,14 @@
 #include "interface.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "tarv_parser/preprocessor/error.hpp"
 
 namespace tarv_python {
 
@@ -90,9 +93,26 @@ binding::Ref read_span_text(const SpanValue& span) {
     raise_os("file name contained an unexpected NUL byte");
     return {};
   }
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that opening a FIFO cannot wait for a writer while the interpreter
+  // lock is held; what is not a regular file is refused before a byte is read, as `include
+  // refuses it (a FIFO could block for ever, a device could give bytes without end).
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     raise_errno(errno);
+    return {};
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    raise_errno(errno);
+    return {};
+  }
+  if (S_ISDIR(st.st_mode)) {
+    raise_errno(EISDIR);
+    return {};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    namespace pe = tarv_parser::preprocessor::error;
+    raise_os(std::string(pe::io_error_phrase(pe::IoErrorKind::Unsupported)));
     return {};
   }
   if (::lseek(fd.get(), static_cast<off_t>(span.start), SEEK_SET) < 0) {

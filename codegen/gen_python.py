@@ -94,7 +94,9 @@ def record_accessors(c):
         for f in var.fields:
             # Each variant class only ever holds its own alternative.
             out += [f"binding::Ref {n}_get_{var.name}_{f.name}(const {v}& self) {{",
-                    f"  return field_to_python(std::get<{i}>(self.value).{f.name});", "}"]
+                    f"  const auto* held = std::get_if<{i}>(&self.value);",
+                    f'  if (held == nullptr) return binding::raise_other_variant("{n}.{var.name}", "{f.name}");',
+                    f"  return field_to_python(held->{f.name});", "}"]
     return out
 
 
@@ -266,6 +268,8 @@ def gen_cpp(module, members, src):
             slots.append(f"{{Py_tp_richcompare, reinterpret_cast<void*>(&{n}_richcompare_entry)}}")
         if c.properties:
             slots.append(f"{{Py_tp_getset, {n}_getset}}")
+        if c.variants is not None:
+            slots.append("{Py_tp_setattro, reinterpret_cast<void*>(&binding::refuse_class_assignment)}")
         slots.append("{0, nullptr}")
         cpp.append(f"PyType_Slot {n}_slots[] = {{")
         cpp += [f"    {s}," for s in slots]
@@ -275,6 +279,8 @@ def gen_cpp(module, members, src):
             flags += " | Py_TPFLAGS_DISALLOW_INSTANTIATION"
         if c.variants is not None:
             flags += " | Py_TPFLAGS_BASETYPE"
+        # Class attributes are set once, at creation; Python code cannot replace them.
+        flags += " | Py_TPFLAGS_IMMUTABLETYPE"
         cpp += [f"PyType_Spec {n}_spec = {{\"{module.name}.{n}\", static_cast<int>(sizeof({n}Object)), 0,",
                 f"                     {flags}, {n}_slots}};", ""]
         if c.variants is not None:

@@ -74,6 +74,13 @@ int guard_int(F&& f) noexcept {
 void raise_not_instance(PyObject* value, const char* expected) noexcept;
 // Adds "while processing '<name>'" to the pending exception's notes.
 void add_note(const char* name) noexcept;
+// TypeError for a field read from an object that holds another variant than its class's; the
+// classes keep that from happening, so this only stops a read of the wrong payload.
+Ref raise_other_variant(const char* variant_class, const char* field) noexcept;
+
+// The attribute setter of classes with variants: the object's class fixes which variant its
+// value holds, so `__class__` cannot be reassigned (even between sibling variant classes).
+int refuse_class_assignment(PyObject* self, PyObject* name, PyObject* value) noexcept;
 
 // ---- argument binding
 

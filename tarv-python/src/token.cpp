@@ -39,7 +39,10 @@ TokenValue Token_new(std::uint32_t variant) { return TokenValue{variant, {}}; }
 TokenValue Token_new(std::uint32_t variant, std::string text) {
   return TokenValue{variant, std::move(text)};
 }
-binding::Ref Token_get_text(const TokenValue& self) { return binding::to_python(self.text); }
+binding::Ref Token_get_text(const TokenValue& self) {
+  if (!TokenValue::carries_text(self.kind)) return binding::raise_other_variant("Token", "text");
+  return binding::to_python(self.text);
+}
 
 binding::Ref SpannedToken_str(const SpannedTokenValue& self) { return display(self.token); }
 binding::Ref SpannedToken_get_span(const SpannedTokenValue& self) {

@@ -125,11 +125,14 @@ PyObject* create_class(PyType_Spec* spec, PyTypeObject** slot, const VariantDef*
   made.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
     Ref variant = Ref::steal(create_variant(cls.get(), variants[i]));
-    if (!variant || PyObject_SetAttrString(cls.get(), variants[i].name, variant.get()) != 0) {
-      return nullptr;
-    }
+    // The class is immutable from the start (Python code cannot replace its attributes), so
+    // its variant classes go straight into its dictionary while it is being made.
+    if (!variant) return nullptr;
+    Ref name = Ref::steal(PyUnicode_FromString(variants[i].name));
+    if (!name || PyObject_GenericSetAttr(cls.get(), name.get(), variant.get()) != 0) return nullptr;
     made.push_back(std::move(variant));
   }
+  PyType_Modified(reinterpret_cast<PyTypeObject*>(cls.get()));
   // Class objects live for the rest of the process: the slots keep one reference each.
   for (std::size_t i = 0; i < count; ++i) {
     variant_slots[i] = reinterpret_cast<PyTypeObject*>(made[i].release());

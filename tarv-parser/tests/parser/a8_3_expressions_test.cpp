@@ -232,12 +232,40 @@ std::string long_chain(int terms) {
 }
 
 constexpr std::size_t kNormalStack = 8u << 20;
-// Sanitizer builds use several times more stack per frame.
+// Sanitizer builds use several times more stack per frame. GCC tells with
+// __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kSmallStack = 1024u << 10;
-#else
-constexpr std::size_t kSmallStack = 256u << 10;
+#define TARV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARV_TEST_ASAN 1
 #endif
+#endif
+// Instrumented frames are several times larger (ASan red zones, UBSan checks), so the stacks
+// that bound how deep input may nest grow with them.
+#if defined(TARV_TEST_ASAN)
+constexpr std::size_t kStackFactor = 8;
+#else
+constexpr std::size_t kStackFactor = 1;
+#endif
+constexpr std::size_t kSmallStack = (256u << 10) * kStackFactor;
+constexpr std::size_t kDeepStack = kNormalStack * kStackFactor;
+
+// Runs `fn` on a thread of its own with a stack of `bytes`.
+template <class F>
+void on_stack(std::size_t bytes, F fn) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t t;
+  auto body = +[](void* p) -> void* {
+    (*static_cast<F*>(p))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&t, &attr, body, &fn), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+}
 
 TEST(ExpressionDepth, DeepParenthesesEndCleanly) {
   for (std::size_t stack : {kNormalStack, kSmallStack}) {
@@ -264,13 +292,15 @@ TEST(ExpressionDepth, ModestNestingParsesOnBothStacks) {
 // same failures again; the joined expectation list must not grow per level
 // beyond the bound (plus the distinct expectations kept past it).
 TEST(ExpressionDepth, FailuresOfDeepInputStayBounded) {
-  for (int depth : {10, 40, 400}) {
-    auto toks = lex(std::string(depth, '(') + "a +" + std::string(depth, ')'));
-    ParseOutcome o = parse_rule(toks, find_rule("expression_parser"));
-    ASSERT_EQ(o.status, ParseOutcome::Status::Error);
-    EXPECT_EQ(o.error.span.start, static_cast<std::uint32_t>(depth) + 3);
-    EXPECT_LE(o.error.expected.size(), error::VerboseError::kMaxExpected + 256);
-  }
+  on_stack(kDeepStack, [] {
+    for (int depth : {10, 40, 400}) {
+      auto toks = lex(std::string(depth, '(') + "a +" + std::string(depth, ')'));
+      ParseOutcome o = parse_rule(toks, find_rule("expression_parser"));
+      ASSERT_EQ(o.status, ParseOutcome::Status::Error) << o.message;
+      EXPECT_EQ(o.error.span.start, static_cast<std::uint32_t>(depth) + 3);
+      EXPECT_LE(o.error.expected.size(), error::VerboseError::kMaxExpected + 256);
+    }
+  });
 }
 
 TEST(ExpressionDepth, LongChainsAreIterative) {

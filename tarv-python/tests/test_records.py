@@ -18,7 +18,8 @@ NODE_KEYS = {
 
 def read_dynamic_symbols(path):
     """(name, bind, type, visibility, section name, size, bytes) of each defined dynamic symbol."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     assert data[:4] == b"\x7fELF" and data[5] == 1, "a little-endian ELF file"
     is64 = data[4] == 2
     if is64:
@@ -43,8 +44,12 @@ def read_dynamic_symbols(path):
             name, info, other, shndx, value, size = struct.unpack_from(symfmt, data, off)
         else:
             name, value, size, info, other, shndx = struct.unpack_from(symfmt, data, off)
-        if shndx == 0 or name == 0:
-            continue  # undefined (imported) or the null symbol
+        if name == 0:
+            continue  # the null symbol
+        if shndx == 0:
+            out.append((cstring(strtab + name), info >> 4, info & 15, other & 3, None, size,
+                        value, None))  # undefined: imported from elsewhere
+            continue
         sec = sections[shndx]
         blob = data[sec[4] + value - sec[3]: sec[4] + value - sec[3] + size] if sec[1] != 8 else b""
         out.append((cstring(strtab + name), info >> 4, info & 15, other & 3, names[shndx], size,
@@ -53,8 +58,20 @@ def read_dynamic_symbols(path):
 
 
 @pytest.fixture(scope="module")
-def symbols():
+def all_symbols():
     return read_dynamic_symbols(tarv_python.__file__)
+
+
+@pytest.fixture(scope="module")
+def symbols(all_symbols):
+    """The symbols the module defines."""
+    return [s for s in all_symbols if s[4] is not None]
+
+
+@pytest.fixture(scope="module")
+def sanitized(all_symbols):
+    """AddressSanitizer gives every global a trailing red zone, which the symbol's size counts."""
+    return any(s[4] is None and s[0].startswith("__asan_") for s in all_symbols)
 
 
 @pytest.fixture(scope="module")
@@ -72,7 +89,7 @@ def test_only_init_and_records_are_exported(symbols):
     assert others == ["PyInit_tarv_python"]
 
 
-def test_container_format(symbols):
+def test_container_format(symbols, sanitized):
     numbers = set()
     for name, bind, typ, vis, section, size, value, blob in symbols:
         if not name.startswith(PREFIX):
@@ -86,8 +103,9 @@ def test_container_format(symbols):
         assert value % 4 == 0 and size % 4 == 0 and len(blob) == size
         n, = struct.unpack_from("<I", blob, 0)
         text = blob[4:4 + n]
-        assert size == 4 + n + (-(4 + n) % 4)
-        assert set(blob[4 + n:]) <= {0}
+        padded = 4 + n + (-(4 + n) % 4)
+        assert size == padded or (sanitized and size > padded)
+        assert set(blob[4 + n:padded]) <= {0}
         assert text.isascii() and b"\0" not in text
         obj = json.loads(text)
         assert json.dumps(obj, separators=(",", ":")).encode() == text, "compact, order kept"

@@ -159,7 +159,7 @@ bool bind_tuple(const Signature& sig, PyObject* args, PyObject* kwargs, PyObject
 
 // ---- conversions
 
-bool from_python(PyObject* o, std::string& out) {
+bool from_python(const ModuleState&, PyObject* o, std::string& out) {
   if (!PyUnicode_Check(o)) {
     raise_not_instance(o, "str");
     return false;
@@ -185,7 +185,7 @@ bool index_to_u64(PyObject* o, unsigned long long& out) {
 
 }  // namespace
 
-bool from_python(PyObject* o, std::uint32_t& out) {
+bool from_python(const ModuleState&, PyObject* o, std::uint32_t& out) {
   unsigned long long v = 0;
   if (!index_to_u64(o, v)) return false;
   if (v > std::numeric_limits<std::uint32_t>::max()) {
@@ -196,7 +196,7 @@ bool from_python(PyObject* o, std::uint32_t& out) {
   return true;
 }
 
-bool from_python(PyObject* o, Word& out) {
+bool from_python(const ModuleState&, PyObject* o, Word& out) {
   unsigned long long v = 0;
   if (!index_to_u64(o, v)) return false;
   if (v > std::numeric_limits<std::size_t>::max()) {
@@ -211,7 +211,7 @@ void raise_str_as_sequence() noexcept {
   PyErr_SetString(PyExc_TypeError, "Can't extract `str` to a sequence");
 }
 
-bool from_python(PyObject* o, std::filesystem::path& out) {
+bool from_python(const ModuleState&, PyObject* o, std::filesystem::path& out) {
   Ref fs = Ref::steal(PyOS_FSPath(o));
   if (!fs) return false;
   if (!PyUnicode_Check(fs.get())) {
@@ -232,7 +232,7 @@ bool from_python(PyObject* o, std::filesystem::path& out) {
   return true;
 }
 
-bool from_python(PyObject* o, bool& out) {
+bool from_python(const ModuleState&, PyObject* o, bool& out) {
   if (!PyBool_Check(o)) {
     raise_not_instance(o, "bool");
     return false;
@@ -241,7 +241,7 @@ bool from_python(PyObject* o, bool& out) {
   return true;
 }
 
-bool from_python(PyObject* o, Ref& out) {
+bool from_python(const ModuleState&, PyObject* o, Ref& out) {
   out = Ref::borrow(o);
   return true;
 }

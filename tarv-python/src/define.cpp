@@ -41,11 +41,11 @@ std::vector<state::Define> defines_to_native(
 
 namespace tarv_python::iface {
 
-binding::Ref define_empty(PyObject* /*module*/, std::string name) {
-  return to_python(DefineValue{std::move(name), std::nullopt});
+binding::Ref define_empty(const ModuleState& st, std::string name) {
+  return to_python(st, DefineValue{std::move(name), std::nullopt});
 }
 
-binding::Ref define_text(PyObject* /*module*/, std::string name, std::string text) {
+binding::Ref define_text(const ModuleState& st, std::string name, std::string text) {
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
     PyErr_SetString(PyExc_OverflowError, "macro text of 4 GiB or more cannot be lexed");
     return {};
@@ -56,7 +56,7 @@ binding::Ref define_text(PyObject* /*module*/, std::string name, std::string tex
   tarv_parser::lexer::SpannedTokens tokens(text, "");
   tarv_parser::SpannedToken t;
   while (tokens.next(t)) body.push_back({token_value(t.token), span_value(t.span, SharedText())});
-  return to_python(DefineValue{std::move(name), std::move(body)});
+  return to_python(st, DefineValue{std::move(name), std::move(body)});
 }
 
 }  // namespace tarv_python::iface

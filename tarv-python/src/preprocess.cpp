@@ -35,7 +35,8 @@ class ValueTokenSource final : public pp::TokenSource {
 
 // Runs the driver and converts what it gives. `cache` and the strings the tokens borrow from
 // belong to the caller and outlive everything made here.
-binding::Ref run(pp::TokenSource& source, std::vector<std::filesystem::path> include_paths,
+binding::Ref run(const ModuleState& st, pp::TokenSource& source,
+                 std::vector<std::filesystem::path> include_paths,
                  const std::vector<DefineValue>& defines, pp::PreprocessorCache& cache) {
   pp::PreprocessorState state(std::move(include_paths), defines_to_native(defines, cache));
   std::optional<std::vector<tarv_parser::SpannedToken>> out = pp::preprocess(source, state, cache);
@@ -47,14 +48,14 @@ binding::Ref run(pp::TokenSource& source, std::vector<std::filesystem::path> inc
     for (const tarv_parser::SpannedToken& t : *out) {
       tokens.push_back({token_value(t.token), span_value(t.span, names)});
     }
-    return to_python(PreprocessorResultValue{PreprocessorResultValue::Ok{std::move(tokens)}});
+    return to_python(st, PreprocessorResultValue{PreprocessorResultValue::Ok{std::move(tokens)}});
   }
   std::vector<PreprocessorErrorValue> errors;
   errors.reserve(state.errors.size());
   for (const pp::PreprocessorError& e : state.errors) {
     errors.push_back(preprocessor_error_value(e, names));
   }
-  return to_python(PreprocessorResultValue{PreprocessorResultValue::Err{std::move(errors)}});
+  return to_python(st, PreprocessorResultValue{PreprocessorResultValue::Err{std::move(errors)}});
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ binding::Ref run(pp::TokenSource& source, std::vector<std::filesystem::path> inc
 
 namespace tarv_python::iface {
 
-binding::Ref preprocess(PyObject* /*module*/, std::string src, std::string file_name,
+binding::Ref preprocess(const ModuleState& st, std::string src, std::string file_name,
                         std::vector<std::filesystem::path> include_paths,
                         std::vector<DefineValue> defines) {
   if (src.size() > std::numeric_limits<std::uint32_t>::max()) {
@@ -75,15 +76,15 @@ binding::Ref preprocess(PyObject* /*module*/, std::string src, std::string file_
   // The lexer runs as the driver pulls tokens; it needs the NUL after the text, which
   // std::string keeps.
   pp::TextTokenSource source(src, file_name);
-  return run(source, std::move(include_paths), defines, cache);
+  return run(st, source, std::move(include_paths), defines, cache);
 }
 
-binding::Ref preprocess_from_lex(PyObject* /*module*/, std::vector<SpannedTokenValue> tokens,
+binding::Ref preprocess_from_lex(const ModuleState& st, std::vector<SpannedTokenValue> tokens,
                                  std::vector<std::filesystem::path> include_paths,
                                  std::vector<DefineValue> defines) {
   pp::PreprocessorCache cache;
   ValueTokenSource source(tokens, cache);
-  return run(source, std::move(include_paths), defines, cache);
+  return run(st, source, std::move(include_paths), defines, cache);
 }
 
 }  // namespace tarv_python::iface

@@ -33,24 +33,26 @@ binding::Ref display(const TokenValue& v) {
 
 }  // namespace
 
-binding::Ref Token_str(const TokenValue& self) { return display(self); }
+binding::Ref Token_str(const ModuleState&, const TokenValue& self) { return display(self); }
 
 TokenValue Token_new(std::uint32_t variant) { return TokenValue{variant, {}}; }
 TokenValue Token_new(std::uint32_t variant, std::string text) {
   return TokenValue{variant, std::move(text)};
 }
-binding::Ref Token_get_text(const TokenValue& self) {
+binding::Ref Token_get_text(const ModuleState&, const TokenValue& self) {
   if (!TokenValue::carries_text(self.kind)) return binding::raise_other_variant("Token", "text");
   return binding::to_python(self.text);
 }
 
-binding::Ref SpannedToken_str(const SpannedTokenValue& self) { return display(self.token); }
-binding::Ref SpannedToken_get_span(const SpannedTokenValue& self) {
-  return to_python(SpanValue(self.span));
+binding::Ref SpannedToken_str(const ModuleState&, const SpannedTokenValue& self) {
+  return display(self.token);
+}
+binding::Ref SpannedToken_get_span(const ModuleState& st, const SpannedTokenValue& self) {
+  return to_python(st, SpanValue(self.span));
 }
 void SpannedToken_set_span(SpannedTokenValue& self, SpanValue value) { self.span = std::move(value); }
-binding::Ref SpannedToken_get_token(const SpannedTokenValue& self) {
-  return to_python(TokenValue(self.token));
+binding::Ref SpannedToken_get_token(const ModuleState& st, const SpannedTokenValue& self) {
+  return to_python(st, TokenValue(self.token));
 }
 void SpannedToken_set_token(SpannedTokenValue& self, TokenValue value) {
   self.token = std::move(value);

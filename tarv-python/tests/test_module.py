@@ -1,5 +1,7 @@
 """Module initialisation: registration order, __all__, class identity across module objects."""
 import importlib.util
+import subprocess
+import sys
 
 import pytest
 
@@ -56,6 +58,28 @@ def test_second_module_object_shares_classes_not_functions():
     assert mod.Token.Always is tarv_python.Token.Always
     assert mod.lex is not tarv_python.lex
     assert mod.lex("a", "f") == tarv_python.lex("a", "f")
+
+
+def test_import_again_after_removal_from_sys_modules():
+    # In a child process, so that the interpreter's exit is checked too.
+    code = """if True:
+        import gc, sys
+        import tarv_python as first
+        tokens = first.lex("module m; endmodule", "f.sv")
+        del sys.modules["tarv_python"]
+        import tarv_python as second
+        assert second is not first and second.Token is first.Token
+        assert second.lex("module m; endmodule", "f.sv") == tokens
+        assert isinstance(second.preprocess("`endif", "f.sv", [], []),
+                          first.PreprocessorResult.Err)
+        del first, sys.modules["tarv_python"]
+        gc.collect()
+        assert str(tokens[0]) == "module" and str(second.Token.Always()) == "always"
+        print("ok")
+    """
+    done = subprocess.run([sys.executable, "-X", "dev", "-c", code], capture_output=True,
+                          text=True, timeout=120)
+    assert (done.returncode, done.stdout) == (0, "ok\n"), done.stderr
 
 
 @pytest.mark.parametrize("value, qualname", [((), "tuple"), (None, "NoneType"), (5, "int")])

@@ -53,9 +53,21 @@ binding::Ref define_text(const ModuleState& st, std::string name, std::string te
   // Every token goes into the body, comments, newlines and error tokens included, spanned
   // with the empty file name so that expansion links them to the use site only.
   std::vector<SpannedTokenValue> body;
-  tarv_parser::lexer::SpannedTokens tokens(text, "");
-  tarv_parser::SpannedToken t;
-  while (tokens.next(t)) body.push_back({token_value(t.token), span_value(t.span, SharedText())});
+  if (!text.empty()) {
+    // The body's token texts share one copy of the macro text.
+    const SharedText buffer = SharedText::adopt(std::move(text));
+    const std::string_view all = buffer.view();  // with the NUL after it that the lexer needs
+    tarv_parser::lexer::SpannedTokens tokens(all, "");
+    tarv_parser::SpannedToken t;
+    while (tokens.next(t)) {
+      const std::string_view piece = t.token.has_text() ? t.token.text() : std::string_view();
+      const bool inside = piece.data() >= all.data() && piece.data() + piece.size() <= all.data() + all.size();
+      body.push_back({inside ? token_value(t.token, buffer,
+                                           static_cast<std::uint32_t>(piece.data() - all.data()))
+                             : token_value(t.token),
+                      span_value(t.span, SharedText())});
+    }
+  }
   return to_python(st, DefineValue{std::move(name), std::move(body)});
 }
 

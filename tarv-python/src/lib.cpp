@@ -3,7 +3,7 @@
 #include "interface.hpp"  // Python.h first
 
 #include <limits>
-#include <vector>
+#include <string_view>
 
 #include "tarv_parser/lexer/lexer.hpp"
 
@@ -194,30 +194,26 @@ binding::Ref lex(const ModuleState& st, std::string src, std::string file_name) 
     PyErr_SetString(PyExc_OverflowError, "source text of 4 GiB or more cannot be lexed");
     return {};
   }
-  // One shared copy of the file name serves every span of the call.
+  Ref list = Ref::steal(PyList_New(0));
+  if (!list || src.empty()) return list;
+  // The call's copy of the source becomes the buffer that every token's text points into, and
+  // one copy of the file name serves every span: a token allocates nothing but its object,
+  // which is made as soon as the token is lexed, while its data is still in the cache.
+  SharedText source = SharedText::adopt(std::move(src));
   SharedText file(file_name);
-  // Values are collected in fixed-size chunks: nothing is moved as the count grows, and
-  // nothing is reserved for tokens that never come.
-  constexpr std::size_t kChunk = 8192;
-  std::vector<std::vector<SpannedTokenValue>> chunks;
-  std::size_t count = 0;
-  tarv_parser::lexer::SpannedTokens tokens(src, file_name);
+  const std::string_view text = source.view();  // the moved string keeps its NUL after the text
+  tarv_parser::lexer::SpannedTokens tokens(text, file_name);
   tarv_parser::SpannedToken t;
   while (tokens.next(t)) {
-    if (chunks.empty() || chunks.back().size() == kChunk) chunks.emplace_back().reserve(kChunk);
-    chunks.back().push_back({token_value(t.token), span_value(t.span, file)});
-    ++count;
-  }
-
-  Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(count)));
-  if (!list) return {};
-  Py_ssize_t i = 0;
-  for (auto& chunk : chunks) {
-    for (auto& value : chunk) {
-      Ref obj = to_python(st, std::move(value));
-      if (!obj) return {};
-      PyList_SetItem(list.get(), i++, obj.release());
+    TokenValue token;
+    const std::string_view piece = t.token.has_text() ? t.token.text() : std::string_view();
+    if (piece.data() >= text.data() && piece.data() + piece.size() <= text.data() + text.size()) {
+      token = token_value(t.token, source, static_cast<std::uint32_t>(piece.data() - text.data()));
+    } else {
+      token = token_value(t.token);  // a text the lexer made of its own
     }
+    Ref obj = to_python(st, SpannedTokenValue{std::move(token), SpanValue(file, t.span.start, t.span.end)});
+    if (!obj || PyList_Append(list.get(), obj.get()) != 0) return {};
   }
   return list;
 }

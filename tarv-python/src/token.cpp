@@ -1,21 +1,7 @@
-// Token, its variant classes and SpannedToken: conversions, printing and properties.
+// Token, its variant classes and SpannedToken: printing and properties.
 #include "interface.hpp"
 
 namespace tarv_python {
-
-using tarv_parser::lexer::tokens::Token;
-using tarv_parser::lexer::tokens::TokenKind;
-
-TokenValue token_value(const Token& native) {
-  TokenValue v{native.number(), {}};
-  if (native.has_text()) v.text.assign(native.text());
-  return v;
-}
-
-Token native_token(const TokenValue& v) noexcept {
-  auto kind = static_cast<TokenKind>(v.kind);
-  return TokenValue::carries_text(v.kind) ? Token::with_text(kind, v.text) : Token::of(kind);
-}
 
 // The variant classes are in kind order, so a token's variant is its kind.
 std::uint32_t variant_of(const TokenValue& v) noexcept { return v.kind; }
@@ -37,11 +23,12 @@ binding::Ref Token_str(const ModuleState&, const TokenValue& self) { return disp
 
 TokenValue Token_new(std::uint32_t variant) { return TokenValue{variant, {}}; }
 TokenValue Token_new(std::uint32_t variant, std::string text) {
-  return TokenValue{variant, std::move(text)};
+  return TokenValue{variant, TextRef::own(std::move(text))};
 }
 binding::Ref Token_get_text(const ModuleState&, const TokenValue& self) {
   if (!TokenValue::carries_text(self.kind)) return binding::raise_other_variant("Token", "text");
-  return binding::to_python(self.text);
+  std::string_view t = self.text.view();
+  return binding::Ref::steal(PyUnicode_FromStringAndSize(t.data(), static_cast<Py_ssize_t>(t.size())));
 }
 
 binding::Ref SpannedToken_str(const ModuleState&, const SpannedTokenValue& self) {

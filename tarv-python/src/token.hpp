@@ -11,7 +11,7 @@ namespace tarv_python {
 
 struct TokenValue {
   std::uint32_t kind = 0;
-  std::string text;  // used by the text-carrying kinds only
+  TextRef text;  // used by the text-carrying kinds only
 
   static bool carries_text(std::uint32_t kind) noexcept {
     return kind >= tarv_parser::lexer::tokens::kFirstTextKind &&
@@ -32,6 +32,9 @@ struct SpannedTokenValue {
 
 // Native token to value (text copied), and value to native token (text borrowed from `v`).
 TokenValue token_value(const tarv_parser::lexer::tokens::Token& native);
+// The same with the text taken from `buffer`, which holds it at `text_offset`.
+TokenValue token_value(const tarv_parser::lexer::tokens::Token& native, const SharedText& buffer,
+                       std::uint32_t text_offset);
 tarv_parser::lexer::tokens::Token native_token(const TokenValue& v) noexcept;
 
 }  // namespace tarv_python

@@ -1,6 +1,5 @@
-// Native part of bench/lex_python.py: times lexing alone, then lexing with the owned token
-// values that lex() makes before each Python object (texts in the shared source buffer, one
-// shared file name). Prints: token count, best lexing seconds, best lexing-with-values seconds.
+// Native part of bench/lex_python.py: times lexing alone, then lexing with the compact values
+// that lex() puts in its Python objects (one shared context: source buffer and file name). Prints: token count, best lexing seconds, best lexing-with-values seconds.
 //   tarv_bench_lex_native FILE REPEAT
 #include <algorithm>
 #include <chrono>
@@ -39,16 +38,17 @@ int main(int argc, char** argv) {
       while (lexing.next(t)) ++n;
     }
     auto t1 = Clock::now();
-    SharedText source = SharedText::adopt(std::string(src));
-    SharedText file("bench.sv");
-    const std::string_view text = source.view();
+    const ContextRef context = ContextRef::make(SharedText::adopt(std::string(src)),
+                                                SpanValue(SharedText("bench.sv"), 0, 0));
+    const std::string_view text = context.get()->texts.view();
     std::vector<SpannedTokenValue> values;
     tarv_parser::lexer::SpannedTokens it(text, "bench.sv");
     tarv_parser::SpannedToken t;
     while (it.next(t)) {
-      const auto offset = t.token.has_text() ? t.token.text().data() - text.data() : 0;
-      values.push_back({token_value(t.token, source, static_cast<std::uint32_t>(offset)),
-                        SpanValue(file, t.span.start, t.span.end)});
+      const std::string_view piece = t.token.has_text() ? t.token.text() : std::string_view();
+      const auto offset = piece.empty() ? 0 : piece.data() - text.data();
+      values.emplace_back(context, t.token.number(), static_cast<std::uint32_t>(offset),
+                          static_cast<std::uint32_t>(piece.size()), t.span.start, t.span.end);
     }
     auto t2 = Clock::now();
     count = n;

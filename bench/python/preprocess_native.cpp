@@ -1,6 +1,6 @@
 // Native part of bench/preprocess_python.py: times the preprocessor alone, then the conversion
-// of its output into owned values as preprocess() makes them (texts in one shared buffer, file
-// names shared). Prints: output token count, best preprocessing seconds, best conversion seconds.
+// of its output into the values that preprocess() keeps (spanned_token_values: texts in one
+// shared buffer, one context per place). Prints: output token count, best preprocessing seconds, best conversion seconds.
 //   tarv_bench_preprocess_native FILE REPEAT
 #include <algorithm>
 #include <chrono>
@@ -43,19 +43,8 @@ int main(int argc, char** argv) {
     }
     count = out->size();
     auto t1 = Clock::now();
-    std::string texts;
-    for (const auto& t : *out) {
-      if (t.token.has_text()) texts.append(t.token.text());
-    }
-    const SharedText buffer = SharedText::adopt(std::move(texts));
     FileNames names;
-    std::vector<SpannedTokenValue> values;
-    values.reserve(count);
-    std::uint32_t offset = 0;
-    for (const auto& t : *out) {
-      values.push_back({token_value(t.token, buffer, offset), span_value(t.span, names)});
-      if (t.token.has_text()) offset += static_cast<std::uint32_t>(t.token.text().size());
-    }
+    std::vector<SpannedTokenValue> values = spanned_token_values(*out, names);
     auto t2 = Clock::now();
     best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
     best_values = std::min(best_values, std::chrono::duration<double>(t2 - t1).count());

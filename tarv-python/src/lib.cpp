@@ -197,22 +197,27 @@ binding::Ref lex(const ModuleState& st, std::string src, std::string file_name) 
   Ref list = Ref::steal(PyList_New(0));
   if (!list || src.empty()) return list;
   // The call's copy of the source becomes the buffer that every token's text points into, and
-  // one copy of the file name serves every span: a token allocates nothing but its object,
-  // which is made as soon as the token is lexed, while its data is still in the cache.
-  SharedText source = SharedText::adopt(std::move(src));
-  SharedText file(file_name);
-  const std::string_view text = source.view();  // the moved string keeps its NUL after the text
+  // one context (that buffer, the file name) serves every token: a token allocates nothing but
+  // its object, which is made as soon as the token is lexed, while its data is still in cache.
+  const ContextRef context = ContextRef::make(SharedText::adopt(std::move(src)),
+                                              SpanValue(SharedText(file_name), 0, 0));
+  // The moved string keeps the NUL after the text that the lexer needs.
+  const std::string_view text = context.get()->texts.view();
   tarv_parser::lexer::SpannedTokens tokens(text, file_name);
   tarv_parser::SpannedToken t;
   while (tokens.next(t)) {
-    TokenValue token;
+    SpannedTokenValue value;
     const std::string_view piece = t.token.has_text() ? t.token.text() : std::string_view();
-    if (piece.data() >= text.data() && piece.data() + piece.size() <= text.data() + text.size()) {
-      token = token_value(t.token, source, static_cast<std::uint32_t>(piece.data() - text.data()));
-    } else {
-      token = token_value(t.token);  // a text the lexer made of its own
+    if (!t.token.has_text() ||
+        (piece.data() >= text.data() && piece.data() + piece.size() <= text.data() + text.size())) {
+      value = SpannedTokenValue(context, t.token.number(),
+                                t.token.has_text() ? static_cast<std::uint32_t>(piece.data() - text.data()) : 0,
+                                static_cast<std::uint32_t>(piece.size()), t.span.start, t.span.end);
+    } else {  // a text the lexer made of its own
+      value = SpannedTokenValue(token_value(t.token), SpanValue(context.get()->where.file,
+                                                                t.span.start, t.span.end));
     }
-    Ref obj = to_python(st, SpannedTokenValue{std::move(token), SpanValue(file, t.span.start, t.span.end)});
+    Ref obj = to_python(st, std::move(value));
     if (!obj || PyList_Append(list.get(), obj.get()) != 0) return {};
   }
   return list;

@@ -67,6 +67,9 @@ class TextRef {
     return TextRef(SharedText::adopt(std::move(s)), 0, n);
   }
   std::string_view view() const noexcept { return buffer_.view().substr(offset_, size_); }
+  const SharedText& buffer() const noexcept { return buffer_; }
+  std::uint32_t offset() const noexcept { return offset_; }
+  std::uint32_t size() const noexcept { return size_; }
   friend bool operator==(const TextRef& a, const TextRef& b) noexcept { return a.view() == b.view(); }
 
  private:

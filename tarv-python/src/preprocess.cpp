@@ -24,7 +24,7 @@ class ValueTokenSource final : public pp::TokenSource {
   bool next(tarv_parser::SpannedToken& out) override {
     if (next_ == tokens_.size()) return false;
     const SpannedTokenValue& t = tokens_[next_++];
-    out = {native_token(t.token), native_span(t.span, cache_)};
+    out = {t.native_token(), t.native_span(cache_)};
     return true;
   }
 
@@ -43,29 +43,8 @@ binding::Ref run(const ModuleState& st, pp::TokenSource& source,
   std::optional<std::vector<tarv_parser::SpannedToken>> out = pp::preprocess(source, state, cache);
   FileNames names;
   if (out) {
-    // Warnings stay behind: a successful result shows tokens only. The texts of all output
-    // tokens go into one buffer that their values share, rather than one allocation each.
-    std::size_t total = 0;
-    for (const tarv_parser::SpannedToken& t : *out) {
-      if (t.token.has_text()) total += t.token.text().size();
-    }
-    const bool shared = total <= std::numeric_limits<std::uint32_t>::max();
-    std::string texts;
-    if (shared) {
-      texts.reserve(total);
-      for (const tarv_parser::SpannedToken& t : *out) {
-        if (t.token.has_text()) texts.append(t.token.text());
-      }
-    }
-    const SharedText buffer = SharedText::adopt(std::move(texts));
-    std::uint32_t offset = 0;
-    std::vector<SpannedTokenValue> tokens;
-    tokens.reserve(out->size());
-    for (const tarv_parser::SpannedToken& t : *out) {
-      tokens.push_back({shared ? token_value(t.token, buffer, offset) : token_value(t.token),
-                        span_value(t.span, names)});
-      if (t.token.has_text()) offset += static_cast<std::uint32_t>(t.token.text().size());
-    }
+    // Warnings stay behind: a successful result shows tokens only.
+    std::vector<SpannedTokenValue> tokens = spanned_token_values(*out, names);
     return to_python(st, PreprocessorResultValue{PreprocessorResultValue::Ok{std::move(tokens)}});
   }
   std::vector<PreprocessorErrorValue> errors;

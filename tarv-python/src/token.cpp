@@ -32,17 +32,15 @@ binding::Ref Token_get_text(const ModuleState&, const TokenValue& self) {
 }
 
 binding::Ref SpannedToken_str(const ModuleState&, const SpannedTokenValue& self) {
-  return display(self.token);
+  return binding::to_python(self.native_token().display());
 }
 binding::Ref SpannedToken_get_span(const ModuleState& st, const SpannedTokenValue& self) {
-  return to_python(st, SpanValue(self.span));
+  return to_python(st, self.span());
 }
-void SpannedToken_set_span(SpannedTokenValue& self, SpanValue value) { self.span = std::move(value); }
+void SpannedToken_set_span(SpannedTokenValue& self, SpanValue value) { self.set_span(value); }
 binding::Ref SpannedToken_get_token(const ModuleState& st, const SpannedTokenValue& self) {
-  return to_python(st, TokenValue(self.token));
+  return to_python(st, self.token());
 }
-void SpannedToken_set_token(SpannedTokenValue& self, TokenValue value) {
-  self.token = std::move(value);
-}
+void SpannedToken_set_token(SpannedTokenValue& self, TokenValue value) { self.set_token(value); }
 
 }  // namespace tarv_python::iface

@@ -2,11 +2,13 @@
 import inspect
 import json
 import struct
+import subprocess
+import sys
 
 import pytest
 
 import tarv_python
-from conftest import KINDS
+from conftest import KINDS, REPO
 
 PREFIX = "tarv_python_iface_"
 NODE_KEYS = {
@@ -110,6 +112,25 @@ def test_container_format(symbols, sanitized):
         obj = json.loads(text)
         assert json.dumps(obj, separators=(",", ":")).encode() == text, "compact, order kept"
     assert len(numbers) == sum(1 for s in symbols if s[0].startswith(PREFIX))
+
+
+def test_records_are_byte_for_byte_what_the_tables_describe(symbols):
+    # Whatever the binding's code does, the module exports exactly the generator's records.
+    tables = REPO / "tables"
+    dump = subprocess.run([sys.executable, str(REPO / "codegen" / "gen_python.py"),
+                           str(tables / "python_interface.txt"), str(tables / "tokens.tsv"),
+                           str(tables / "preprocessor_errors.tsv"), "--dump-records"],
+                          capture_output=True, text=True, check=True).stdout
+    expected = {}
+    for line in dump.splitlines():
+        sym, _path, text = line.split(" ", 2)
+        expected[sym] = text.encode("ascii")
+    got = {}
+    for name, *_rest, blob in symbols:
+        if name.startswith(PREFIX):
+            n, = struct.unpack_from("<I", blob, 0)
+            got[name] = blob[4:4 + n]
+    assert got == expected
 
 
 def check_node(node):

@@ -59,16 +59,22 @@ TARV_RULE(deferred_immediate_assertion_statement,
               node(DeferredImmediateAssertionStatementVariant::Cover, deferred_immediate_cover_statement_parser)))
 
 TARV_RULE(deferred_immediate_assert_statement,
-          alt(node(DeferredImmediateAssertStatementVariant::Zero, K::Assert, K::Pound, deferral_zero, parenthesised(expression_parser), action_block_parser),
-              node(DeferredImmediateAssertStatementVariant::Final, K::Assert, K::Final, parenthesised(expression_parser), action_block_parser)))
+          alt(node(DeferredImmediateAssertStatementVariant::Zero, K::Assert, K::Pound, deferral_zero, parenthesised(expression_parser),
+                   action_block_parser),
+              node(DeferredImmediateAssertStatementVariant::Final, K::Assert, K::Final, parenthesised(expression_parser),
+                   action_block_parser)))
 
 TARV_RULE(deferred_immediate_assume_statement,
-          alt(node(DeferredImmediateAssumeStatementVariant::Zero, K::Assume, K::Pound, deferral_zero, parenthesised(expression_parser), action_block_parser),
-              node(DeferredImmediateAssumeStatementVariant::Final, K::Assume, K::Final, parenthesised(expression_parser), action_block_parser)))
+          alt(node(DeferredImmediateAssumeStatementVariant::Zero, K::Assume, K::Pound, deferral_zero, parenthesised(expression_parser),
+                   action_block_parser),
+              node(DeferredImmediateAssumeStatementVariant::Final, K::Assume, K::Final, parenthesised(expression_parser),
+                   action_block_parser)))
 
 TARV_RULE(deferred_immediate_cover_statement,
-          alt(node(DeferredImmediateCoverStatementVariant::Zero, K::Cover, K::Pound, deferral_zero, parenthesised(expression_parser), statement_or_null_parser),
-              node(DeferredImmediateCoverStatementVariant::Final, K::Cover, K::Final, parenthesised(expression_parser), statement_or_null_parser)))
+          alt(node(DeferredImmediateCoverStatementVariant::Zero, K::Cover, K::Pound, deferral_zero, parenthesised(expression_parser),
+                   statement_or_null_parser),
+              node(DeferredImmediateCoverStatementVariant::Final, K::Cover, K::Final, parenthesised(expression_parser),
+                   statement_or_null_parser)))
 
 // --- the choices the statement and item rules call
 

@@ -22,7 +22,8 @@ using PV = PatternVariant;
 
 TARV_RULE(pattern,
           alt(node(PV::Parenthesised, parenthesised(pattern_parser)),
-              node(PV::VariableIdentifier, K::Period, variable_identifier_parser), node(PV::Wildcard, K::Period, K::Star),
+              node(PV::VariableIdentifier, K::Period, variable_identifier_parser),
+              node(PV::Wildcard, K::Period, K::Star),
               node(PV::ConstantExpression, constant_expression_parser), tagged_pattern_arm_parser,
               pattern_list_arm_parser, member_pattern_list_arm_parser))
 

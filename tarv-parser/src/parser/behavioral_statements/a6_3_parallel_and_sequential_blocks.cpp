@@ -29,6 +29,6 @@ TARV_RULE(repeat_statement_or_null, many(statement_or_null_parser))
 // second form (the statement rule remembers it).
 TARV_RULE(action_block,
           alt(node(ActionBlockVariant::Else, opt(statement_parser), K::Else, statement_or_null_parser),
-              node(ActionBlockVariant::StatementOrNull, statement_or_null_parser)))
+              node(ActionBlockVariant::Statement, statement_or_null_parser)))
 
 }  // namespace tarv_parser::parser::behavioral_statements::parallel_and_sequential_blocks

@@ -1,5 +1,7 @@
 // Block item declarations (A.2.8): the declarations at the head of blocks,
 // functions, tasks and class constructors. No net declarations here.
+#include <utility>
+
 #include "tarv_parser/parser/grammar.hpp"
 
 namespace tarv_parser::parser::declarations::block_item_declarations {
@@ -10,16 +12,22 @@ using namespace tarv_parser::parser::grammar;
 // failure ending them is noted once whatever the choice tries.
 Result<Piece> block_item_declaration_parser(TokenStream& s) {
   using V = BlockItemDeclarationVariant;
+  using Body = std::pair<Piece, V>;
+  auto body = [](V v, auto p) {
+    return [v, p](TokenStream& s) -> Result<Body> {
+      TARV_TRY(x, p(s));
+      return Body{x, v};
+    };
+  };
   NodeBuilder b(s);
   TARV_TRY(attrs, attribute_instance_vec_parser(s));
   b.add(attrs);
-  TARV_TRY(body, alt_variant(s,
-                             variant_of(V::DataDeclaration, data_declaration_parser),
-                             variant_of(V::LocalParameterDeclaration, seq(local_parameter_declaration_parser, K::SColon)),
-                             variant_of(V::ParameterDeclaration, seq(parameter_declaration_parser, K::SColon)),
-                             variant_of(V::LetDeclaration, let_declaration_parser)));
-  b.add(body.piece);
-  return b.finish(NodeKind::BlockItemDeclaration, body.variant);
+  TARV_TRY(decl, combinators::alt(s, body(V::DataDeclaration, data_declaration_parser),
+                                  body(V::LocalParameterDeclaration, seq(local_parameter_declaration_parser, K::SColon)),
+                                  body(V::ParameterDeclaration, seq(parameter_declaration_parser, K::SColon)),
+                                  body(V::LetDeclaration, let_declaration_parser)));
+  b.add(decl.first);
+  return b.finish(NodeKind::BlockItemDeclaration, variant_index(decl.second));
 }
 
 }  // namespace tarv_parser::parser::declarations::block_item_declarations

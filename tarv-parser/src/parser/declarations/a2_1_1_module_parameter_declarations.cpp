@@ -4,8 +4,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_types::module_parameter_declarations {
 
-using namespace tarv_parser::parser::grammar;
-
 // `parameter type T = int` fails the first form (no data type or implicit
 // type followed by a parameter assignment starts at `type`) and is read by
 // the second.

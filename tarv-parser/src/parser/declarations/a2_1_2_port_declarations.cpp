@@ -5,8 +5,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_types::port_declarations {
 
-using namespace tarv_parser::parser::grammar;
-
 TARV_RULE(inout_declaration,
           node(NodeKind::InoutDeclaration, K::Inout, net_port_type_parser, list_of_port_identifiers_parser))
 

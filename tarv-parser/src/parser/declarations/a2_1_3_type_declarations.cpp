@@ -5,39 +5,36 @@
 
 namespace tarv_parser::parser::declarations::declaration_types::type_declarations {
 
-using namespace tarv_parser::parser::grammar;
-
 TARV_RULE(lifetime, keywords(LifetimeVariant{}, K::Static, K::Automatic))
 
 // --- data declarations
 
 namespace {
+
+constexpr auto kVariableForm =
+    node(DataDeclarationVariant::Variable, opt(K::Const), opt(K::Var), opt(lifetime_parser),
+         data_type_or_implicit_parser_data_declaration, list_of_variable_decl_assignments_parser, K::SColon);
+
 // [const] [var] [lifetime] data_type_or_implicit list ;, refused as a whole
 // when the type is implicit and `var` is absent: `x = 1;` is an assignment,
 // not a declaration of x.
 Result<Piece> variable_data_declaration(TokenStream& s) {
   const Checkpoint start = s.checkpoint();
-  NodeBuilder b(s);
-  TARV_TRY(c, opt_piece(s, K::Const));
-  b.add(c);
-  TARV_TRY(v, opt_note(s, K::Var));
-  b.add(v ? Piece(*v) : Piece());
-  TARV_TRY(life, opt_piece(s, lifetime_parser));
-  b.add(life);
-  TARV_TRY(type, data_type_or_implicit_parser_data_declaration(s));
-  b.add(type);
-  const bool implicit = s.tree().rec(s.pending().back()).variant ==
-                        variant_index(DataTypeOrImplicitVariant::ImplicitDataType);
-  TARV_TRY(list, list_of_variable_decl_assignments_parser(s));
-  b.add(list);
-  TARV_TRY(semi, token(s, K::SColon));
-  b.add(semi);
-  if (implicit && !v) {
-    s.rewind(start);
-    return backtrack_here(s);
+  TARV_TRY(decl, kVariableForm(s));
+  std::uint32_t at = start.position;
+  if (s.tokens()[at].token.kind == K::Const) ++at;
+  const bool has_var = s.tokens()[at].token.kind == K::Var;
+  bool implicit = false;
+  for (NodeId child : s.tree().children_of(s.pending().back())) {
+    const auto& rec = s.tree().rec(child);
+    if (rec.kind == NodeKind::DataTypeOrImplicit)
+      implicit = rec.variant == static_cast<std::uint16_t>(DataTypeOrImplicitVariant::ImplicitDataType);
   }
-  return b.finish(NodeKind::DataDeclaration, variant_index(DataDeclarationVariant::Variable));
+  if (!implicit || has_var) return decl;
+  s.rewind(start);
+  return backtrack_here(s);
 }
+
 }  // namespace
 
 TARV_RULE(data_declaration,

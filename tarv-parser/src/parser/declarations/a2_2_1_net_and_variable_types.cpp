@@ -11,8 +11,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_data_types::net_and_variable_types {
 
-using namespace tarv_parser::parser::grammar;
-
 namespace {
 // Several rules re-read the same position through different alternatives
 // (a name through the class type, the scoped type name and the covergroup
@@ -80,18 +78,18 @@ constexpr auto data_type_or_implicit_before(Follow follow) {
 }
 }  // namespace
 
-TARV_RULE(data_type_or_implicit_parser_parameter_declaration, data_type_or_implicit_before(param_assignment_parser))
-TARV_RULE(data_type_or_implicit_parser_local_parameter_declaration,
+TARV_RULE_FN(data_type_or_implicit_parser_parameter_declaration, data_type_or_implicit_before(param_assignment_parser))
+TARV_RULE_FN(data_type_or_implicit_parser_local_parameter_declaration,
           data_type_or_implicit_before(param_assignment_parser))
-TARV_RULE(data_type_or_implicit_parser_data_declaration,
+TARV_RULE_FN(data_type_or_implicit_parser_data_declaration,
           data_type_or_implicit_before(variable_decl_assignment_parser))
-TARV_RULE(data_type_or_implicit_parser_net_declaration,
+TARV_RULE_FN(data_type_or_implicit_parser_net_declaration,
           data_type_or_implicit_before(seq(opt(delay3_parser), net_decl_assignment_parser)))
-TARV_RULE(data_type_or_implicit_parser_net_port_type, data_type_or_implicit_before(port_identifier_parser))
-TARV_RULE(data_type_or_implicit_parser_let_formal_type, data_type_or_implicit_before(formal_port_identifier_parser))
-TARV_RULE(data_type_or_implicit_parser_sequence_formal_type,
+TARV_RULE_FN(data_type_or_implicit_parser_net_port_type, data_type_or_implicit_before(port_identifier_parser))
+TARV_RULE_FN(data_type_or_implicit_parser_let_formal_type, data_type_or_implicit_before(formal_port_identifier_parser))
+TARV_RULE_FN(data_type_or_implicit_parser_sequence_formal_type,
           data_type_or_implicit_before(formal_port_identifier_parser))
-TARV_RULE(data_type_or_implicit_parser_var_data_type, data_type_or_implicit_before(variable_identifier_parser))
+TARV_RULE_FN(data_type_or_implicit_parser_var_data_type, data_type_or_implicit_before(variable_identifier_parser))
 
 // --- class scopes and class types
 
@@ -128,26 +126,14 @@ TARV_RULE(type_identifier_or_class_type,
 // step wraps the node so far. The `::` that ends the loop leaves no note.
 Result<Piece> incomplete_class_scoped_type_parser(TokenStream& s) {
   using V = IncompleteClassScopedTypeVariant;
-  NodeBuilder first(s);
-  TARV_TRY(id, type_identifier_parser(s));
-  first.add(id);
-  TARV_TRY(cc, token(s, K::ColonColon));
-  first.add(cc);
-  TARV_TRY(part, type_identifier_or_class_type_parser(s));
-  first.add(part);
-  Piece so_far = first.finish(NodeKind::IncompleteClassScopedType, variant_index(V::TypeIdentifier));
+  static constexpr auto kFirst =
+      node(V::TypeIdentifier, type_identifier_parser, K::ColonColon, type_identifier_or_class_type_parser);
+  TARV_TRY(so_far, kFirst(s));
   for (;;) {
-    const Checkpoint cp = s.checkpoint();
-    auto more = token(s, K::ColonColon);
-    if (!more.ok()) {
-      s.rewind(cp);
-      return so_far;
-    }
-    NodeBuilder next(s, so_far);
-    next.add(more.value());
-    TARV_TRY(step, type_identifier_or_class_type_parser(s));
-    next.add(step);
-    so_far = next.finish(NodeKind::IncompleteClassScopedType, variant_index(V::IncompleteClassScopedType));
+    const SpannedToken* next = s.peek();
+    if (!next || next->token.kind != K::ColonColon) return so_far;
+    TARV_TRY(step, extend(s, V::IncompleteClassScopedType, so_far, K::ColonColon, type_identifier_or_class_type_parser));
+    so_far = step;
   }
 }
 

@@ -5,8 +5,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_data_types::strengths {
 
-using namespace tarv_parser::parser::grammar;
-
 TARV_RULE(strength0, keywords(Strength0Variant{}, K::Supply0, K::Strong0, K::Pull0, K::Weak0))
 TARV_RULE(strength1, keywords(Strength1Variant{}, K::Supply1, K::Strong1, K::Pull1, K::Weak1))
 

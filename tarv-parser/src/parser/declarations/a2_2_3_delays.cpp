@@ -4,8 +4,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_data_types::delays {
 
-using namespace tarv_parser::parser::grammar;
-
 // The time literal goes first, so `#10ns` is a time of 10 ns rather than
 // the number 10 with `ns` left over; `#5 s` reads as a time the same way, as
 // it does in a primary.

@@ -6,8 +6,6 @@
 
 namespace tarv_parser::parser::declarations::block_item_declarations {
 
-using namespace tarv_parser::parser::grammar;
-
 // The attribute instances are read once, in front of the choice, so that the
 // failure ending them is noted once whatever the choice tries.
 Result<Piece> block_item_declaration_parser(TokenStream& s) {
@@ -19,15 +17,12 @@ Result<Piece> block_item_declaration_parser(TokenStream& s) {
       return Body{x, v};
     };
   };
-  NodeBuilder b(s);
   TARV_TRY(attrs, attribute_instance_vec_parser(s));
-  b.add(attrs);
   TARV_TRY(decl, combinators::alt(s, body(V::DataDeclaration, data_declaration_parser),
                                   body(V::LocalParameterDeclaration, seq(local_parameter_declaration_parser, K::SColon)),
                                   body(V::ParameterDeclaration, seq(parameter_declaration_parser, K::SColon)),
                                   body(V::LetDeclaration, let_declaration_parser)));
-  b.add(decl.first);
-  return b.finish(NodeKind::BlockItemDeclaration, variant_index(decl.second));
+  return build(s, decl.second, attrs, decl.first);
 }
 
 }  // namespace tarv_parser::parser::declarations::block_item_declarations

@@ -27,6 +27,7 @@
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
 #include "tarv_syntax/iter.hpp"
+#include "test_stacks.hpp"
 
 namespace {
 
@@ -319,7 +320,7 @@ Outcome run_with_stack(const Case& c) {
   DeepJob job{&c, {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 8u << 20);
+  pthread_attr_setstacksize(&attr, test_stacks::kNormalStack);
   pthread_t t;
   if (pthread_create(&t, &attr, run_deep, &job) == 0) pthread_join(t, nullptr);
   pthread_attr_destroy(&attr);

@@ -253,7 +253,7 @@ std::string source_of(const Case& c) {
 struct Outcome {
   std::string text;
   std::string problem;  // modes that disagree, a missing rule
-  std::vector<std::string_view> reached;  // stubs a deep case's thread reached
+  std::vector<std::string_view> stubs;  // stub rules reached (tracked per thread)
 };
 
 Outcome run_case(const Case& c) {
@@ -309,14 +309,16 @@ struct DeepJob {
 };
 void* run_deep(void* p) {
   auto* job = static_cast<DeepJob*>(p);
-  // The stubs reached are counted per thread: collect them on this one.
-  clear_reached_stubs();
   job->run = run_case(*job->c);
-  job->run.reached = reached_stubs();
+  job->run.stubs = reached_stubs();
   return nullptr;
 }
 Outcome run_with_stack(const Case& c) {
-  if (c.deep <= 0) return run_case(c);
+  if (c.deep <= 0) {
+    Outcome out = run_case(c);
+    out.stubs = reached_stubs();
+    return out;
+  }
   DeepJob job{&c, {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -386,7 +388,7 @@ class CaseTest : public testing::Test {
     ASSERT_TRUE(c_.error.empty()) << c_.path << ":" << c_.line << ": " << c_.error;
     clear_reached_stubs();
     const Outcome r = run_with_stack(c_);
-    const std::vector<std::string_view> reached = c_.deep > 0 ? r.reached : reached_stubs();
+    const std::vector<std::string_view>& reached = r.stubs;
     ASSERT_TRUE(r.problem.empty()) << c_.path << ":" << c_.line << ": " << r.problem;
     if (matches(c_, r.text)) return;
     std::vector<std::string> waiting;

@@ -41,7 +41,7 @@ constexpr std::string_view kEndOfInput = "end of input";
 
 std::string expectation_text(const Expectation& e) {
   switch (e.kind) {
-    case Expectation::Kind::Token: return e.token.display();
+    case Expectation::Kind::Token: return e.token().display();
     case Expectation::Kind::Label: return std::string(e.label());
     case Expectation::Kind::EOI: return std::string(kEndOfInput);
   }

@@ -90,8 +90,8 @@ TEST(PreprocessorErrorReport, EveryKindHasItsCodeMessageAndLabels) {
        "[E@1 Expected a complete macro argument or escaped newline after]"},
       {PE::Include{"a.svh", a, IoErrorKind::NotFound}, "PP22 E@1 Error when reading a.svh [E@1 entity not found]"},
       {PE::IncludeDepth{a}, "PP23 E@1 Max include depth reached [E@1 Check for an `include loop]"},
-      {PE::VerboseError{VerboseError{ident("x"), a, {Expectation::of_label("a macro name")}}},
-       "PP24 E@1 found identifier 'x', expected a macro name [E@1 Didn't expect identifier 'x']"},
+      {PE::VerboseError{VerboseError{ident("x"), a, {Expectation::of_label("a preprocessor macro name")}}},
+       "PP24 E@1 found identifier 'x', expected a preprocessor macro name [E@1 Didn't expect identifier 'x']"},
       {PE::NotPreviouslyDefinedMacro{"M", a},
        "PP13 W@1 Undefining M, which has not been previously defined [W@1 Not previously defined]"},
       {PE::RedefinedMacro{"M", a, b}, "PP12 W@1 Redefining M [N@2 Previously defined here; W@1 Redefined here]"},
@@ -119,19 +119,20 @@ TEST(PreprocessorErrorReport, SpansKeepTheirLinks) {
 
 TEST(ParseErrorReport, ExpectationsAreDistinctAndJoinedWithOr) {
   const Token semi = Token::of(TokenKind::SColon);
+  const Token comma = Token::of(TokenKind::Comma);
   const struct {
     std::vector<Expectation> expected;
     const char* text;
   } cases[] = {
       {{}, "something else"},
-      {{Expectation::of_label("a")}, "a"},
-      {{Expectation::of_label("a"), Expectation::of_label("b")}, "a, or b"},
-      {{Expectation::of_label("a"), Expectation::of_label("b"), Expectation::of_label("c")}, "a, b, or c"},
-      {{Expectation::of_label("a"), Expectation::of_label("a"), Expectation::eoi()}, "a, or end of input"},
+      {{Expectation::of_label("an identifier")}, "an identifier"},
+      {{Expectation::of_label("an identifier"), Expectation::of_label("a number")}, "an identifier, or a number"},
+      {{Expectation::of_label("an identifier"), Expectation::of_label("a number"), Expectation::of_label("a string")}, "an identifier, a number, or a string"},
+      {{Expectation::of_label("an identifier"), Expectation::of_label("an identifier"), Expectation::eoi()}, "an identifier, or end of input"},
       {{Expectation::eoi(), Expectation::eoi()}, "end of input"},
-      {{Expectation::of_token(semi), Expectation::of_token(ident("x")), Expectation::of_token(semi),
-        Expectation::of_token(ident("y"))},
-       ";, identifier 'x', or identifier 'y'"},
+      {{Expectation::of_token(semi), Expectation::of_token(comma), Expectation::of_token(semi),
+        Expectation::of_token(comma)},
+       ";, or a comma"},
   };
   for (const auto& c : cases) EXPECT_EQ(tarv_parser::report::expected_text(c.expected), c.text);
 
@@ -146,9 +147,9 @@ TEST(ParseErrorReport, EndOfInputPointsJustPastTheFilesLastByte) {
   report_test::TempDir dir;
   const std::string path = dir.write("eoi.sv", std::string(120, 'x'));
   const Span site{"top.sv", 3, 20, nullptr, nullptr};
-  const VerboseError err{std::nullopt, Span{path, 100, 101, nullptr, &site}, {Expectation::of_label("an expression")}};
+  const VerboseError err{std::nullopt, Span{path, 100, 101, nullptr, &site}, {Expectation::of_label("a string")}};
   auto r = std::get<ErrorReport>(tarv_parser::report::parse_error_report(err));
-  EXPECT_EQ(describe(r), "P1 E@120 found end of input, expected an expression [E@120 Didn't expect end of input]");
+  EXPECT_EQ(describe(r), "P1 E@120 found end of input, expected a string [E@120 Didn't expect end of input]");
   EXPECT_EQ(r.span.end, 120u);
   EXPECT_EQ(r.span.file, path);
   EXPECT_EQ(r.span.included_from, &site);

@@ -96,7 +96,7 @@ TEST_F(Golden, ParseErrorInAPlainFile) {
   }
   ASSERT_NE(c, nullptr);
   const VerboseError err{c->token, c->span,
-                         {Expectation::of_token(Token::of(TokenKind::SColon)), Expectation::of_label("a binary operator")}};
+                         {Expectation::of_token(Token::of(TokenKind::SColon)), Expectation::of_label("a number")}};
   expect_printed(std::get<ErrorReport>(tarv_parser::report::parse_error_report(err)), "parse_error_plain");
 }
 
@@ -167,7 +167,7 @@ TEST_F(Golden, LabelAtTheEndOfTheFile) {
   write("eof.sv", "module top;\n  assign x = a +\n");
   const std::string text = read("eof.sv");
   const auto tokens = tarv_parser::lexer::lex_all(text, "eof.sv");
-  const VerboseError err{std::nullopt, tokens[tokens.size() - 2].span, {Expectation::of_label("an expression")}};
+  const VerboseError err{std::nullopt, tokens[tokens.size() - 2].span, {Expectation::of_label("a string")}};
   expect_printed(std::get<ErrorReport>(tarv_parser::report::parse_error_report(err)), "end_of_file");
 }
 

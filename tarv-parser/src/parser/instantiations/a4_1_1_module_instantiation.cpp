@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::instantiations::instantiation::module_instantiation {
 
-using namespace tarv_parser::parser::grammar;
 
 TARV_RULE(module_instantiation,
   node(NodeKind::ModuleInstantiation, module_identifier_parser, opt(parameter_value_assignment_parser),
@@ -48,8 +47,8 @@ TARV_RULE(ordered_port_connection,
   node(NodeKind::OrderedPortConnection, attribute_instance_vec_parser, opt(expression_parser)))
 
 TARV_RULE(named_port_connection,
-  alt(node(NamedPortConnectionVariant::Identifier, attribute_instance_vec_parser, K::Period, port_identifier_parser,
+  alt(node(NamedPortConnectionVariant::PortByName, attribute_instance_vec_parser, K::Period, port_identifier_parser,
            opt(K::Paren, opt(expression_parser), K::EParen)),
-      node(NamedPortConnectionVariant::Asterisk, attribute_instance_vec_parser, K::Period, K::Star)))
+      node(NamedPortConnectionVariant::Wildcard, attribute_instance_vec_parser, K::Period, K::Star)))
 
 }  // namespace tarv_parser::parser::instantiations::instantiation::module_instantiation

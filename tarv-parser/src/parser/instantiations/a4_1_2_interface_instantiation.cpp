@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::instantiations::instantiation::interface_instantiation {
 
-using namespace tarv_parser::parser::grammar;
 
 TARV_RULE(interface_instantiation,
   node(NodeKind::InterfaceInstantiation, interface_identifier_parser, opt(parameter_value_assignment_parser),

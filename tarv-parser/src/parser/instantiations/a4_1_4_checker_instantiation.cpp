@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::instantiations::instantiation::checker_instantiation {
 
-using namespace tarv_parser::parser::grammar;
 
 TARV_RULE(checker_instantiation,
   node(NodeKind::CheckerInstantiation, ps_checker_identifier_parser, name_of_instance_parser, K::Paren,
@@ -21,8 +20,8 @@ TARV_RULE(ordered_checker_port_connection,
   node(NodeKind::OrderedCheckerPortConnection, attribute_instance_vec_parser, opt(property_actual_arg_parser)))
 
 TARV_RULE(named_checker_port_connection,
-  alt(node(NamedCheckerPortConnectionVariant::Identifier, attribute_instance_vec_parser, K::Period,
+  alt(node(NamedCheckerPortConnectionVariant::ByName, attribute_instance_vec_parser, K::Period,
            formal_port_identifier_parser, opt(K::Paren, opt(property_actual_arg_parser), K::EParen)),
-      node(NamedCheckerPortConnectionVariant::Asterisk, attribute_instance_vec_parser, K::Period, K::Star)))
+      node(NamedCheckerPortConnectionVariant::Wildcard, attribute_instance_vec_parser, K::Period, K::Star)))
 
 }  // namespace tarv_parser::parser::instantiations::instantiation::checker_instantiation

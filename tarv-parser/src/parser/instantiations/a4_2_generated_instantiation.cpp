@@ -9,7 +9,6 @@
 
 namespace tarv_parser::parser::instantiations::generated_instantiation {
 
-using namespace tarv_parser::parser::grammar;
 
 namespace {
 inline constexpr MemoRule kGenerateRegion{"generate region"};
@@ -50,14 +49,14 @@ TARV_RULE(case_generate_construct,
        case_generate_item_parser, many(case_generate_item_parser), K::Endcase))
 
 TARV_RULE(case_generate_item,
-  alt(node(CaseGenerateItemVariant::Default, K::Default, opt(K::Colon), generate_block_parser),
-      node(CaseGenerateItemVariant::Expressions, constant_expression_parser,
+  alt(node(CaseGenerateItemVariant::DefaultItem, K::Default, opt(K::Colon), generate_block_parser),
+      node(CaseGenerateItemVariant::ExpressionItem, constant_expression_parser,
            many(K::Comma, constant_expression_parser), K::Colon, generate_block_parser)))
 
 // The labelled begin-end form first: when `begin` does not follow, a leading
 // `name :` belongs to the item (a labelled assertion).
 TARV_RULE(generate_block,
-  alt(node(GenerateBlockVariant::BeginEnd, opt(generate_block_identifier_parser, K::Colon), K::Begin,
+  alt(node(GenerateBlockVariant::BeginEndBlock, opt(generate_block_identifier_parser, K::Colon), K::Begin,
            opt(K::Colon, generate_block_identifier_parser), many(generate_item_parser), K::End,
            opt(K::Colon, generate_block_identifier_parser)),
       node(GenerateBlockVariant::GenerateItem, generate_item_parser)))

@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::primitive_instances::primitive_instantiation_and_instances {
 
-using namespace tarv_parser::parser::grammar;
 using V = GateInstantiationVariant;
 
 // The type keywords are disjoint, so only the arm of the first token can get

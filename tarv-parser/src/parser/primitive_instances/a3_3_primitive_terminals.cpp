@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::primitive_instances::primitive_terminals {
 
-using namespace tarv_parser::parser::grammar;
 
 TARV_RULE(enable_terminal, node(NodeKind::EnableTerminal, expression_parser))
 TARV_RULE(inout_terminal, node(NodeKind::InoutTerminal, net_lvalue_parser))

@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::udp_declaration_and_instantiation::udp_declaration {
 
-using namespace tarv_parser::parser::grammar;
 using V = UdpDeclarationVariant;
 
 TARV_RULE(udp_nonansi_declaration,

@@ -12,7 +12,6 @@
 
 namespace tarv_parser::parser::udp_declaration_and_instantiation::udp_body {
 
-using namespace tarv_parser::parser::grammar;
 
 namespace {
 
@@ -21,9 +20,10 @@ struct SymbolText {
   std::uint16_t variant;
 };
 
+// The leaf token kinds a symbol is read from, and the label a wrong kind fails with.
 enum class Leaf : std::uint8_t { Identifier, UnsignedNumber, BinaryNumber };
 
-bool leaf_accepts(Leaf leaf, TokenKind k) {
+constexpr bool leaf_takes(Leaf leaf, TokenKind k) {
   switch (leaf) {
     case Leaf::Identifier: return k == K::SimpleIdentifier || k == K::EscapedIdentifier;
     case Leaf::UnsignedNumber: return k == K::UnsignedNumber;
@@ -32,38 +32,58 @@ bool leaf_accepts(Leaf leaf, TokenKind k) {
   return false;
 }
 
-Label leaf_label(Leaf leaf) {
+constexpr Label leaf_label(Leaf leaf) {
   switch (leaf) {
-    case Leaf::Identifier: return Label::AnIdentifier;
-    case Leaf::UnsignedNumber: return Label::AnUnsignedNumber;
-    case Leaf::BinaryNumber: return Label::ABinaryNumber;
+    case Leaf::Identifier: return Label::Identifier;
+    case Leaf::UnsignedNumber: return Label::UnsignedNumber;
+    case Leaf::BinaryNumber: return Label::BinaryNumber;
   }
-  return Label::AnIdentifier;
+  return Label::Identifier;
 }
 
-// One leaf token whose text names a symbol. A token the leaf does not take
-// fails with the leaf's label; a taken token whose text is no symbol (an
-// escaped identifier never is) fails with no expectation.
+// One leaf token whose text names a symbol of `kind`. A token of another kind
+// fails with the leaf's label; a taken token whose text names no symbol (an
+// escaped identifier never does) fails with no expectation.
 template <std::size_t N>
-auto text_symbol(NodeKind kind, Leaf leaf, std::array<SymbolText, N> table) {
-  return [kind, leaf, table](TokenStream& s) -> Result<Piece> {
+struct TextSymbol {
+  NodeKind kind;
+  Leaf leaf;
+  std::array<SymbolText, N> table;
+
+  Result<Piece> operator()(TokenStream& s) const {
     const SpannedToken* next = s.peek();
-    if (!next || !leaf_accepts(leaf, next->token.kind)) return backtrack_here(s).add_context(leaf_label(leaf));
+    if (!next || !leaf_takes(leaf, next->token.kind)) return backtrack_here(s).add_context(leaf_label(leaf));
     if (next->token.kind != K::EscapedIdentifier) {
       for (const SymbolText& t : table) {
-        if (next->token.text() == t.text) {
-          const std::uint32_t i = s.position();
-          s.set_position(i + 1);
-          return NodeBuilder(s).add(Metadata::make(i, next->span)).finish(kind, t.variant);
-        }
+        if (next->token.text() != t.text) continue;
+        const std::uint32_t at = s.position();
+        s.set_position(at + 1);
+        return parser::detail::NodeBuilder(s).add(Metadata::make(at, next->span)).finish(kind, t.variant);
       }
     }
     return backtrack_here(s);
-  };
+  }
+};
+
+template <std::size_t N>
+constexpr TextSymbol<N> text_symbol(NodeKind kind, Leaf leaf, const SymbolText (&table)[N]) {
+  TextSymbol<N> t{kind, leaf, {}};
+  for (std::size_t i = 0; i < N; ++i) t.table[i] = table[i];
+  return t;
 }
 
+constexpr SymbolText kDigits[] = {{"0", 0}, {"1", 1}};
+constexpr SymbolText kLevelLetters[] = {{"x", 2}, {"X", 3}, {"b", 5}, {"B", 6}};
+constexpr SymbolText kOutputLetters[] = {{"x", 2}, {"X", 3}};
+constexpr SymbolText kEdgeLetters[] = {{"r", 0}, {"R", 1}, {"f", 2}, {"F", 3},
+                                       {"p", 4}, {"P", 5}, {"n", 6}, {"N", 7}};
+constexpr SymbolText kInitBits[] = {{"1'b0", 0}, {"1'b1", 1}, {"1'bx", 2}, {"1'bX", 3},
+                                    {"1'B0", 4}, {"1'B1", 5}, {"1'Bx", 6}, {"1'BX", 7}};
+// `1` before `0`, as the standard lists them.
+constexpr SymbolText kInitDigits[] = {{"1", 8}, {"0", 9}};
+
 // The level symbol a character names, or -1.
-int level_variant(char c) {
+constexpr int level_variant(char c) {
   switch (c) {
     case '0': return 0;
     case '1': return 1;
@@ -77,56 +97,45 @@ int level_variant(char c) {
 
 }  // namespace
 
-TARV_RULE(level_symbol,
-  alt(text_symbol(NodeKind::LevelSymbol, Leaf::Identifier,
-                  std::array<SymbolText, 4>{{{"x", 2}, {"X", 3}, {"b", 5}, {"B", 6}}}),
-      text_symbol(NodeKind::LevelSymbol, Leaf::UnsignedNumber, std::array<SymbolText, 2>{{{"0", 0}, {"1", 1}}}),
-      node(LevelSymbolVariant::Quest, K::Quest)))
+TARV_RULE(level_symbol, alt(text_symbol(NodeKind::LevelSymbol, Leaf::Identifier, kLevelLetters),
+                            text_symbol(NodeKind::LevelSymbol, Leaf::UnsignedNumber, kDigits),
+                            node(LevelSymbolVariant::Quest, K::Quest)))
 
-TARV_RULE(edge_symbol,
-  alt(text_symbol(NodeKind::EdgeSymbol, Leaf::Identifier,
-                  std::array<SymbolText, 8>{{{"r", 0}, {"R", 1}, {"f", 2}, {"F", 3}, {"p", 4}, {"P", 5},
-                                             {"n", 6}, {"N", 7}}}),
-      node(EdgeSymbolVariant::Star, K::Star)))
+TARV_RULE(edge_symbol, alt(text_symbol(NodeKind::EdgeSymbol, Leaf::Identifier, kEdgeLetters),
+                           node(EdgeSymbolVariant::Star, K::Star)))
 
-TARV_RULE(output_symbol,
-  alt(text_symbol(NodeKind::OutputSymbol, Leaf::Identifier, std::array<SymbolText, 2>{{{"x", 2}, {"X", 3}}}),
-      text_symbol(NodeKind::OutputSymbol, Leaf::UnsignedNumber, std::array<SymbolText, 2>{{{"0", 0}, {"1", 1}}})))
+TARV_RULE(output_symbol, alt(text_symbol(NodeKind::OutputSymbol, Leaf::Identifier, kOutputLetters),
+                             text_symbol(NodeKind::OutputSymbol, Leaf::UnsignedNumber, kDigits)))
 
 TARV_RULE(next_state,
-  alt(node(NextStateVariant::OutputSymbol, output_symbol_parser), node(NextStateVariant::Minus, K::Minus)))
+          alt(node(NextStateVariant::OutputSymbol, output_symbol_parser), node(NextStateVariant::Minus, K::Minus)))
 
-// `1` before `0`, as the standard lists them.
-TARV_RULE(init_val,
-  alt(text_symbol(NodeKind::InitVal, Leaf::BinaryNumber,
-                  std::array<SymbolText, 8>{{{"1'b0", 0}, {"1'b1", 1}, {"1'bx", 2}, {"1'bX", 3}, {"1'B0", 4},
-                                             {"1'B1", 5}, {"1'Bx", 6}, {"1'BX", 7}}}),
-      text_symbol(NodeKind::InitVal, Leaf::UnsignedNumber, std::array<SymbolText, 2>{{{"1", 8}, {"0", 9}}})))
+TARV_RULE(init_val, alt(text_symbol(NodeKind::InitVal, Leaf::BinaryNumber, kInitBits),
+                        text_symbol(NodeKind::InitVal, Leaf::UnsignedNumber, kInitDigits)))
 
-// Two level symbols written as one token (`01`, `bx`): each half of the
-// token's span, file and links kept. The midpoint is computed without
-// overflowing offsets near 4 GiB. A macro-made token carries the macro
-// name's span, which is then the span halved.
+TARV_RULE(current_state, node(NodeKind::CurrentState, level_symbol_parser))
+
+// Two level symbols written as one token (`01`, `bx`), each taking its half
+// of the token's span with the token's file and links; a token made by a
+// macro has the macro name's span, which is then what is halved. The
+// midpoint is taken without overflowing offsets near 4 GiB.
 Result<Piece> double_level_symbol_parser(TokenStream& s) {
   const SpannedToken* next = s.peek();
-  if (!next || (next->token.kind != K::SimpleIdentifier && next->token.kind != K::EscapedIdentifier &&
-                next->token.kind != K::UnsignedNumber))
-    return backtrack_here(s).add_context(Label::AnIdentifier);
+  if (!next || !(leaf_takes(Leaf::Identifier, next->token.kind) || next->token.kind == K::UnsignedNumber))
+    return backtrack_here(s).add_context(Label::Identifier);
   const std::string_view text = next->token.text();
   if (next->token.kind == K::EscapedIdentifier || text.size() != 2) return backtrack_here(s);
   const int first = level_variant(text[0]);
   const int second = level_variant(text[1]);
   if (first < 0 || second < 0) return backtrack_here(s);
-  const std::uint32_t i = s.position();
+  const std::uint32_t at = s.position();
   const std::uint32_t start = next->span.start;
   const std::uint32_t end = next->span.end;
   const std::uint32_t mid = start + (end - start) / 2;
-  s.set_position(i + 1);
+  s.set_position(at + 1);
   SpanAcc pair(s);
-  pair.add(NodeBuilder(s).add(Metadata{PackedSpan{start, mid, i}}).finish(NodeKind::LevelSymbol,
-                                                                           static_cast<std::uint16_t>(first)));
-  pair.add(NodeBuilder(s).add(Metadata{PackedSpan{mid, end, i}}).finish(NodeKind::LevelSymbol,
-                                                                         static_cast<std::uint16_t>(second)));
+  pair.add(build(s, static_cast<LevelSymbolVariant>(first), Piece(Metadata{PackedSpan{start, mid, at}})));
+  pair.add(build(s, static_cast<LevelSymbolVariant>(second), Piece(Metadata{PackedSpan{mid, end, at}})));
   return pair.piece();
 }
 
@@ -155,8 +164,7 @@ TARV_RULE(udp_initial_statement,
   node(NodeKind::UdpInitialStatement, K::Initial, output_port_identifier_parser, K::Eq, init_val_parser, K::SColon))
 
 TARV_RULE(sequential_entry,
-  node(NodeKind::SequentialEntry, seq_input_list_parser, K::Colon, node(NodeKind::CurrentState, level_symbol_parser),
-       K::Colon, next_state_parser, K::SColon))
+  node(NodeKind::SequentialEntry, seq_input_list_parser, K::Colon, current_state_parser, K::Colon, next_state_parser, K::SColon))
 
 // The edge form first: a row of level symbols alone fails it at `:`.
 TARV_RULE(seq_input_list,

@@ -19,9 +19,11 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tarv_parser/lexer/lexer.hpp"
@@ -253,6 +255,9 @@ std::string source_of(const Case& c) {
 struct Outcome {
   std::string text;
   std::string problem;  // modes that disagree, a missing rule
+  // The stub rules reached, when the case ran on a thread of its own (the
+  // record of reached stubs is per thread).
+  std::optional<std::vector<std::string_view>> reached;
 };
 
 Outcome run_case(const Case& c) {
@@ -301,7 +306,9 @@ struct DeepJob {
 };
 void* run_deep(void* p) {
   auto* job = static_cast<DeepJob*>(p);
+  clear_reached_stubs();
   job->run = run_case(*job->c);
+  job->run.reached = reached_stubs();
   return nullptr;
 }
 Outcome run_with_stack(const Case& c) {
@@ -375,7 +382,7 @@ class CaseTest : public testing::Test {
     ASSERT_TRUE(c_.error.empty()) << c_.path << ":" << c_.line << ": " << c_.error;
     clear_reached_stubs();
     const Outcome r = run_with_stack(c_);
-    const std::vector<std::string_view> reached = reached_stubs();
+    const std::vector<std::string_view> reached = r.reached ? *r.reached : reached_stubs();
     ASSERT_TRUE(r.problem.empty()) << c_.path << ":" << c_.line << ": " << r.problem;
     if (matches(c_, r.text)) return;
     std::vector<std::string> waiting;

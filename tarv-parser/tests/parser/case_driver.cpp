@@ -19,11 +19,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tarv_parser/lexer/lexer.hpp"
@@ -255,9 +253,7 @@ std::string source_of(const Case& c) {
 struct Outcome {
   std::string text;
   std::string problem;  // modes that disagree, a missing rule
-  // The stub rules reached, when the case ran on a thread of its own (the
-  // record of reached stubs is per thread).
-  std::optional<std::vector<std::string_view>> reached;
+  std::vector<std::string_view> stubs;  // stub rules reached (tracked per thread)
 };
 
 Outcome run_case(const Case& c) {
@@ -306,13 +302,16 @@ struct DeepJob {
 };
 void* run_deep(void* p) {
   auto* job = static_cast<DeepJob*>(p);
-  clear_reached_stubs();
   job->run = run_case(*job->c);
-  job->run.reached = reached_stubs();
+  job->run.stubs = reached_stubs();
   return nullptr;
 }
 Outcome run_with_stack(const Case& c) {
-  if (c.deep <= 0) return run_case(c);
+  if (c.deep <= 0) {
+    Outcome out = run_case(c);
+    out.stubs = reached_stubs();
+    return out;
+  }
   DeepJob job{&c, {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -382,7 +381,7 @@ class CaseTest : public testing::Test {
     ASSERT_TRUE(c_.error.empty()) << c_.path << ":" << c_.line << ": " << c_.error;
     clear_reached_stubs();
     const Outcome r = run_with_stack(c_);
-    const std::vector<std::string_view> reached = r.reached ? *r.reached : reached_stubs();
+    const std::vector<std::string_view>& reached = r.stubs;
     ASSERT_TRUE(r.problem.empty()) << c_.path << ":" << c_.line << ": " << r.problem;
     if (matches(c_, r.text)) return;
     std::vector<std::string> waiting;

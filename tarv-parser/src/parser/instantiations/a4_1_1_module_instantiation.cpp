@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::instantiations::instantiation::module_instantiation {
 
-
 TARV_RULE(module_instantiation,
   node(NodeKind::ModuleInstantiation, module_identifier_parser, opt(parameter_value_assignment_parser),
        hierarchical_instance_parser, many(K::Comma, hierarchical_instance_parser), K::SColon))

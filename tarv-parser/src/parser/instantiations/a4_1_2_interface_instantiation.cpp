@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::instantiations::instantiation::interface_instantiation {
 
-
 TARV_RULE(interface_instantiation,
   node(NodeKind::InterfaceInstantiation, interface_identifier_parser, opt(parameter_value_assignment_parser),
        hierarchical_instance_parser, many(K::Comma, hierarchical_instance_parser), K::SColon))

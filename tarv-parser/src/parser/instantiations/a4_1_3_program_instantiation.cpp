@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::instantiations::instantiation::program_instantiation {
 
-
 TARV_RULE(program_instantiation,
   node(NodeKind::ProgramInstantiation, program_identifier_parser, opt(parameter_value_assignment_parser),
        hierarchical_instance_parser, many(K::Comma, hierarchical_instance_parser), K::SColon))

@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::instantiations::instantiation::checker_instantiation {
 
-
 TARV_RULE(checker_instantiation,
   node(NodeKind::CheckerInstantiation, ps_checker_identifier_parser, name_of_instance_parser, K::Paren,
        opt(list_of_checker_port_connections_parser), K::EParen, K::SColon))

@@ -9,7 +9,6 @@
 
 namespace tarv_parser::parser::instantiations::generated_instantiation {
 
-
 namespace {
 inline constexpr MemoRule kGenerateRegion{"generate region"};
 inline constexpr MemoRule kLoopGenerateConstruct{"loop generate construct"};

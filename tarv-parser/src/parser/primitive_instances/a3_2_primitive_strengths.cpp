@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::primitive_instances::primitive_strengths {
 
-
 TARV_RULE(pulldown_strength,
   alt(node(PulldownStrengthVariant::ZeroThenOne, K::Paren, strength0_parser, K::Comma, strength1_parser, K::EParen),
       node(PulldownStrengthVariant::OneThenZero, K::Paren, strength1_parser, K::Comma, strength0_parser, K::EParen),

@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::primitive_instances::primitive_terminals {
 
-
 TARV_RULE(enable_terminal, node(NodeKind::EnableTerminal, expression_parser))
 TARV_RULE(inout_terminal, node(NodeKind::InoutTerminal, net_lvalue_parser))
 TARV_RULE(input_terminal, node(NodeKind::InputTerminal, expression_parser))

@@ -3,7 +3,6 @@
 
 namespace tarv_parser::parser::primitive_instances::primitive_gate_and_switch_types {
 
-
 TARV_RULE(cmos_switchtype, keywords(CmosSwitchtypeVariant{}, K::Cmos, K::Rcmos))
 TARV_RULE(enable_gatetype, keywords(EnableGatetypeVariant{}, K::Bufif0, K::Bufif1, K::Notif0, K::Notif1))
 TARV_RULE(mos_switchtype, keywords(MosSwitchtypeVariant{}, K::Nmos, K::Pmos, K::Rnmos, K::Rpmos))

@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::udp_declaration_and_instantiation::udp_ports {
 
-
 TARV_RULE(udp_port_list,
   node(NodeKind::UdpPortList, output_port_identifier_parser, K::Comma, input_port_identifier_parser,
        many(K::Comma, input_port_identifier_parser)))
@@ -22,8 +21,8 @@ TARV_RULE(udp_port_declaration,
 // The plain form first, so `output q = 0` stops before `=`.
 TARV_RULE(udp_output_declaration,
   alt(node(UdpOutputDeclarationVariant::Plain, attribute_instance_vec_parser, K::Output, port_identifier_parser),
-      node(UdpOutputDeclarationVariant::OutputReg, attribute_instance_vec_parser, K::Output, K::Reg, port_identifier_parser,
-           opt(K::Eq, constant_expression_parser))))
+      node(UdpOutputDeclarationVariant::OutputReg, attribute_instance_vec_parser, K::Output, K::Reg,
+           port_identifier_parser, opt(K::Eq, constant_expression_parser))))
 
 // A comma followed by `input` ends the names: it opens the next declaration
 // of an ANSI port list.

@@ -12,7 +12,6 @@
 
 namespace tarv_parser::parser::udp_declaration_and_instantiation::udp_body {
 
-
 namespace {
 
 struct SymbolText {
@@ -164,7 +163,8 @@ TARV_RULE(udp_initial_statement,
   node(NodeKind::UdpInitialStatement, K::Initial, output_port_identifier_parser, K::Eq, init_val_parser, K::SColon))
 
 TARV_RULE(sequential_entry,
-  node(NodeKind::SequentialEntry, seq_input_list_parser, K::Colon, current_state_parser, K::Colon, next_state_parser, K::SColon))
+  node(NodeKind::SequentialEntry, seq_input_list_parser, K::Colon, current_state_parser, K::Colon, next_state_parser,
+       K::SColon))
 
 // The edge form first: a row of level symbols alone fails it at `:`.
 TARV_RULE(seq_input_list,

@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::udp_declaration_and_instantiation::udp_instantiation {
 
-
 TARV_RULE(udp_instantiation,
   node(NodeKind::UdpInstantiation, udp_identifier_parser, opt(drive_strength_parser), opt(delay2_parser),
        udp_instance_parser, many(K::Comma, udp_instance_parser), K::SColon))

@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_lists {
 
-using namespace tarv_parser::parser::grammar;
 
 // --- assignment lists: each element is one node
 

@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_assignments {
 
-using namespace tarv_parser::parser::grammar;
 
 namespace {
 
@@ -21,8 +20,9 @@ constexpr auto eq_value(Value v) {
 // the plain declarator (whose dimensions take `[]` too) reads the
 // initialiser instead: `int a[] = '{1, 2};`.
 Result<Piece> dynamic_array_initialiser(TokenStream& s) {
+  static constexpr auto initialiser = seq(K::Eq, dynamic_array_new_parser);
   const Checkpoint start = s.checkpoint();
-  auto r = seq(K::Eq, dynamic_array_new_parser)(s);
+  auto r = initialiser(s);
   if (r.ok()) return r;
   ParseFailure f = std::move(r).take_failure();
   if (!f.is_backtrack()) return f;

@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_ranges {
 
-using namespace tarv_parser::parser::grammar;
 
 namespace {
 // Data types try packed dimensions both as a look-ahead and as their repeat,

@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::declarations::function_declarations {
 
-using namespace tarv_parser::parser::grammar;
 
 namespace {
 
@@ -22,17 +21,12 @@ constexpr auto dpi_c_name = opt(c_identifier_parser, K::Eq);
 
 // The spec string is one plain string token, "DPI-C" or "DPI"; anything else
 // fails where it stands, adding no expectation.
-Result<Piece> dpi_spec_string_body(TokenStream& s) {
-  const SpannedToken* next = s.peek();
-  if (!next || next->token.kind != K::StringLiteral) return backtrack_here(s);
-  const std::string_view text = next->token.text();
-  std::uint16_t variant;
-  if (text == "DPI-C") variant = static_cast<std::uint16_t>(DpiSpecStringVariant::DpiC);
-  else if (text == "DPI") variant = static_cast<std::uint16_t>(DpiSpecStringVariant::Dpi);
-  else return backtrack_here(s);
-  const std::uint32_t at = s.position();
-  s.set_position(at + 1);
-  return NodeBuilder(s).add(Metadata::make(at, next->span)).finish(NodeKind::DpiSpecString, variant);
+int dpi_spec_string_of(const SpannedToken& t) {
+  if (t.token.kind != K::StringLiteral) return -1;
+  const std::string_view text = t.token.text();
+  if (text == "DPI-C") return static_cast<int>(DpiSpecStringVariant::DpiC);
+  if (text == "DPI") return static_cast<int>(DpiSpecStringVariant::Dpi);
+  return -1;
 }
 
 }  // namespace
@@ -86,7 +80,7 @@ TARV_RULE(dpi_import_export,
               node(DpiImportExportVariant::ExportTask, K::Export, dpi_spec_string_parser, dpi_c_name, K::Task,
                    task_identifier_parser, K::SColon)))
 
-Result<Piece> dpi_spec_string_parser(TokenStream& s) { return dpi_spec_string_body(s); }
+TARV_RULE(dpi_spec_string, token_leaf(NodeKind::DpiSpecString, dpi_spec_string_of))
 
 TARV_RULE(dpi_function_import_property, keywords(DpiFunctionImportPropertyVariant{}, K::Context, K::Pure))
 TARV_RULE(dpi_task_import_property, node(NodeKind::DpiTaskImportProperty, K::Context))

@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::declarations::task_declarations {
 
-using namespace tarv_parser::parser::grammar;
 using DTI = DataTypeOrImplicitVariant;
 
 namespace {
@@ -37,7 +36,7 @@ TARV_RULE(tf_port_item,
                data_type_or_implicit_parser_tf_port_item, tf_port_name_part))
 
 // A lone name before `,` or `)` is a type; a name before `=` is the port.
-TARV_RULE(data_type_or_implicit_parser_tf_port_item,
+TARV_RULE_FN(data_type_or_implicit_parser_tf_port_item,
           alt(node(DTI::DataType, data_type_parser, tf_port_item_rest),
               node(DTI::ImplicitDataType, implicit_data_type_parser, tf_port_item_rest)))
 
@@ -49,7 +48,7 @@ TARV_RULE(tf_port_direction,
               node(TfPortDirectionVariant::Ref, opt(K::Const), K::Ref, opt(K::Static))))
 
 // A type in a port declaration is recognised only when a port name follows.
-TARV_RULE(data_type_or_implicit_parser_tf_port_declaration,
+TARV_RULE_FN(data_type_or_implicit_parser_tf_port_declaration,
           alt(node(DTI::DataType, data_type_parser, look(port_identifier_parser)),
               node(DTI::ImplicitDataType, implicit_data_type_parser, look(port_identifier_parser))))
 
@@ -70,16 +69,21 @@ TARV_RULE(initial_or_extends_specifier,
 
 TARV_RULE(final_specifier, node(NodeKind::FinalSpecifier, K::Colon, K::Final))
 
-// Both parts optional, each noting its failure; where neither is written the
-// caller holds no node at all.
-Result<Piece> opt_dynamic_override_specifiers_parser(TokenStream& s) {
+// Both parts optional, each noting its failure; a node only when at least one
+// of them is written.
+Result<Piece> dynamic_override_specifiers_parser(TokenStream& s) {
+  static constexpr auto body = node(NodeKind::DynamicOverrideSpecifiers, opt(initial_or_extends_specifier_parser),
+                                    opt(final_specifier_parser));
   const Checkpoint start = s.checkpoint();
-  TARV_TRY(p, node(NodeKind::DynamicOverrideSpecifiers, opt(initial_or_extends_specifier_parser),
-                   opt(final_specifier_parser))(s));
+  TARV_TRY(p, body(s));
   if (s.position() != start.position) return p;
   s.rewind(start);
-  return Piece();
+  return backtrack_here(s);
 }
+
+// Where no specifier is written the caller holds no node at all; the parts'
+// failures are noted already, and the empty failure adds nothing to them.
+TARV_RULE_FN(opt_dynamic_override_specifiers_parser, opt(dynamic_override_specifiers_parser))
 
 // --- subroutine name prefix
 

@@ -6,17 +6,18 @@
 
 namespace tarv_parser::parser::declarations::interface_declarations {
 
-using namespace tarv_parser::parser::grammar;
 using MPD = ModportPortsDeclarationVariant;
+
+// What the three-way choice of a ports declaration read.
+enum class ModportsPortsDeclarationBody : std::uint8_t { Simple, Tf, Clocking };
 
 namespace {
 
-// The body of a ports declaration: which of the three kinds it is.
-enum class ModportsPortsDeclarationBody : std::uint16_t { Simple, Tf, Clocking };
+using B = ModportsPortsDeclarationBody;
 
-// Runs `p` and, on success, records `which` as the body that was read.
+// Runs `p` and, on success, records which body was read.
 template <class P>
-auto body(ModportsPortsDeclarationBody which, ModportsPortsDeclarationBody& out, P p) {
+auto body(B which, B& out, P p) {
   return [which, &out, p](TokenStream& s) -> Result<Piece> {
     TARV_TRY(r, p(s));
     out = which;
@@ -24,25 +25,25 @@ auto body(ModportsPortsDeclarationBody which, ModportsPortsDeclarationBody& out,
   };
 }
 
+}  // namespace
+
 // The attribute instances are read once, ahead of the three-way choice, and
 // stored with whichever declaration follows.
-Result<Piece> ports_declaration(TokenStream& s) {
-  NodeGuard guard(s, "modport ports declaration");
-  NodeBuilder b(s);
-  TARV_TRY(attrs, many(attribute_instance_parser)(s));
-  b.add(attrs);
-  using B = ModportsPortsDeclarationBody;
+Result<Piece> modport_ports_declaration_parser(TokenStream& s) {
+  grammar::detail::guard_stack(s, NodeKind::ModportPortsDeclaration);
+  static constexpr auto attributes = many(attribute_instance_parser);
+  TARV_TRY(attrs, attributes(s));
   B which = B::Simple;
   TARV_TRY(decl, alt(body(B::Simple, which, modport_simple_ports_declaration_parser),
                      body(B::Tf, which, modport_tf_ports_declaration_parser),
                      body(B::Clocking, which, modport_clocking_declaration_parser))(s));
-  b.add(decl);
-  static constexpr MPD variants[] = {MPD::Simple, MPD::Tf, MPD::Clocking};
-  return b.finish(NodeKind::ModportPortsDeclaration,
-                  static_cast<std::uint16_t>(variants[static_cast<std::uint16_t>(which)]));
+  switch (which) {
+    case B::Simple: return build(s, MPD::Simple, attrs, decl);
+    case B::Tf: return build(s, MPD::Tf, attrs, decl);
+    case B::Clocking: break;
+  }
+  return build(s, MPD::Clocking, attrs, decl);
 }
-
-}  // namespace
 
 TARV_RULE(modport_declaration,
           node(NodeKind::ModportDeclaration, K::Modport, sep_list(modport_item_parser, K::Comma), K::SColon))
@@ -50,8 +51,6 @@ TARV_RULE(modport_declaration,
 TARV_RULE(modport_item,
           node(NodeKind::ModportItem, modport_identifier_parser, K::Paren,
                sep_list(modport_ports_declaration_parser, K::Comma), K::EParen))
-
-Result<Piece> modport_ports_declaration_parser(TokenStream& s) { return ports_declaration(s); }
 
 TARV_RULE(modport_clocking_declaration,
           node(NodeKind::ModportClockingDeclaration, K::Clocking, clocking_identifier_parser))

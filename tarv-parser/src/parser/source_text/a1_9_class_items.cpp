@@ -3,7 +3,6 @@
 
 namespace tarv_parser::parser::source_text::class_items {
 
-using namespace tarv_parser::parser::grammar;
 
 // A task prototype is tried before a function prototype.
 TARV_RULE(method_prototype,

@@ -92,11 +92,11 @@ TARV_RULE(defparam_assignment,
 
 // Tried dynamic array, class, plain: the form is told by tokens alone.
 TARV_RULE(variable_decl_assignment,
-          alt(node(VariableDeclAssignmentVariant::DynamicArray, dynamic_array_variable_identifier_parser,
+          alt(node(VariableDeclAssignmentVariant::DynamicArrayVariableIdentifier, dynamic_array_variable_identifier_parser,
                    unsized_dimension_parser, many(variable_dimension_parser), dynamic_array_initialiser),
-              node(VariableDeclAssignmentVariant::Class, class_variable_identifier_parser,
+              node(VariableDeclAssignmentVariant::ClassVariableIdentifier, class_variable_identifier_parser,
                    seq(K::Eq, class_new_parser)),
-              node(VariableDeclAssignmentVariant::Variable, variable_identifier_parser,
+              node(VariableDeclAssignmentVariant::VariableIdentifier, variable_identifier_parser,
                    many(variable_dimension_parser), eq_value(expression_parser))))
 
 TARV_RULE(class_new,
@@ -109,9 +109,9 @@ TARV_RULE(dynamic_array_new,
 // --- specparams and pulse limits
 
 TARV_RULE(specparam_assignment,
-          alt(node(SpecparamAssignmentVariant::Assignment, specparam_identifier_parser, K::Eq,
+          alt(node(SpecparamAssignmentVariant::SpecparamIdentifier, specparam_identifier_parser, K::Eq,
                    constant_mintypmax_expression_parser),
-              node(SpecparamAssignmentVariant::PulseControl, pulse_control_specparam_parser)))
+              node(SpecparamAssignmentVariant::PulseControlSpecparam, pulse_control_specparam_parser)))
 
 TARV_RULE(pulse_control_specparam,
           alt(node(PulseControlSpecparamVariant::General, K::PathpulseDollar, K::Eq, K::Paren,

@@ -23,13 +23,13 @@ TARV_RULE(queue_dimension,
 
 TARV_RULE(packed_dimension,
           memo(kPackedDimension,
-               alt(node(PackedDimensionVariant::Range, K::Bracket, constant_range_parser, K::EBracket),
-                   node(PackedDimensionVariant::Unsized, unsized_dimension_parser))))
+               alt(node(PackedDimensionVariant::ConstantRange, K::Bracket, constant_range_parser, K::EBracket),
+                   node(PackedDimensionVariant::UnsizedDimension, unsized_dimension_parser))))
 
 TARV_RULE(unpacked_dimension,
           memo(kUnpackedDimension,
-               alt(node(UnpackedDimensionVariant::Range, K::Bracket, constant_range_parser, K::EBracket),
-                   node(UnpackedDimensionVariant::Expression, K::Bracket, constant_expression_parser,
+               alt(node(UnpackedDimensionVariant::ConstantRange, K::Bracket, constant_range_parser, K::EBracket),
+                   node(UnpackedDimensionVariant::ConstantExpression, K::Bracket, constant_expression_parser,
                         K::EBracket))))
 
 TARV_RULE(associative_dimension,
@@ -38,10 +38,10 @@ TARV_RULE(associative_dimension,
 
 TARV_RULE(variable_dimension,
           memo(kVariableDimension,
-               alt(node(VariableDimensionVariant::Unsized, unsized_dimension_parser),
-                   node(VariableDimensionVariant::Unpacked, unpacked_dimension_parser),
-                   node(VariableDimensionVariant::Associative, associative_dimension_parser),
-                   node(VariableDimensionVariant::Queue, queue_dimension_parser))))
+               alt(node(VariableDimensionVariant::UnsizedDimension, unsized_dimension_parser),
+                   node(VariableDimensionVariant::UnpackedDimension, unpacked_dimension_parser),
+                   node(VariableDimensionVariant::AssociativeDimension, associative_dimension_parser),
+                   node(VariableDimensionVariant::QueueDimension, queue_dimension_parser))))
 
 // The repeats callers reach the dimensions through.
 TARV_RULE(repeat_packed_dimension, many(packed_dimension_parser))

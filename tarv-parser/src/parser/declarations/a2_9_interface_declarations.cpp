@@ -38,11 +38,11 @@ Result<Piece> modport_ports_declaration_parser(TokenStream& s) {
                      body(B::Tf, which, modport_tf_ports_declaration_parser),
                      body(B::Clocking, which, modport_clocking_declaration_parser))(s));
   switch (which) {
-    case B::Simple: return build(s, MPD::Simple, attrs, decl);
-    case B::Tf: return build(s, MPD::Tf, attrs, decl);
+    case B::Simple: return build(s, MPD::ModportSimplePortsDeclaration, attrs, decl);
+    case B::Tf: return build(s, MPD::ModportTfPortsDeclaration, attrs, decl);
     case B::Clocking: break;
   }
-  return build(s, MPD::Clocking, attrs, decl);
+  return build(s, MPD::ModportClockingDeclaration, attrs, decl);
 }
 
 TARV_RULE(modport_declaration,
@@ -60,7 +60,7 @@ TARV_RULE(modport_simple_ports_declaration,
                sep_list(modport_simple_port_parser, K::Comma)))
 
 TARV_RULE(modport_simple_port,
-          alt(node(ModportSimplePortVariant::Plain, port_identifier_parser),
+          alt(node(ModportSimplePortVariant::PortIdentifier, port_identifier_parser),
               node(ModportSimplePortVariant::Named, K::Period, port_identifier_parser, K::Paren,
                    opt(expression_parser), K::EParen)))
 

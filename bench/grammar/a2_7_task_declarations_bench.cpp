@@ -1,8 +1,9 @@
-// Long declaration lists must parse in time linear in their length: a
-// variable list, the ports of a function (ANSI and non-ANSI), a modport with
-// many items and one with many ports, and a long port list that fails at its
-// end so that the exact second pass runs over all of it. Compare N with 2N.
-// Run: tarv_declarations_bench [--benchmark_filter=...].
+// Long port lists parse in time linear in their length: the ANSI ports of a
+// function (each item's type is chosen by a look-ahead over the rest of the
+// item), the port declarations of a non-ANSI task, and a port list that fails
+// after its last port, so that the exact second pass runs over all of it.
+// Compare the times for N and 2N.
+// Run: tarv_a2_7_task_declarations_bench [--benchmark_filter=...].
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -47,18 +48,10 @@ void run_rule(benchmark::State& state, const std::string& src, const char* rule_
   state.counters["as_expected"] = ok == expect_ok ? 1 : 0;
 }
 
-void BM_VariableList(benchmark::State& state) {
-  run_rule(state, joined(state.range(0), ", ", [](auto i) { return "v" + std::to_string(i) + " = 1"; }) + ";",
-           "list_of_variable_decl_assignments_parser");
-}
-void BM_VariableIdentifierList(benchmark::State& state) {
-  run_rule(state, joined(state.range(0), ", ", [](auto i) { return "v" + std::to_string(i) + " [4]"; }) + ";",
-           "list_of_variable_identifiers_parser");
-}
 void BM_AnsiFunctionPorts(benchmark::State& state) {
   run_rule(state,
            "function void f(" +
-               joined(state.range(0), ", ", [](auto i) { return "input int p" + std::to_string(i); }) +
+               joined(state.range(0), ", ", [](auto i) { return "input int p" + std::to_string(i) + " = 0"; }) +
                "); endfunction",
            "function_declaration_parser");
 }
@@ -68,7 +61,6 @@ void BM_NonAnsiTaskPorts(benchmark::State& state) {
                " endtask",
            "task_declaration_parser");
 }
-// A port list that fails after its last port: both passes run over it all.
 void BM_AnsiFunctionPortsFailing(benchmark::State& state) {
   run_rule(state,
            "function void f(" +
@@ -76,27 +68,10 @@ void BM_AnsiFunctionPortsFailing(benchmark::State& state) {
                " x); endfunction",
            "function_declaration_parser", false);
 }
-void BM_ModportItems(benchmark::State& state) {
-  run_rule(state,
-           "modport " + joined(state.range(0), ", ", [](auto i) { return "m" + std::to_string(i) + " (input a)"; }) +
-               ";",
-           "modport_declaration_parser");
-}
-void BM_ModportPorts(benchmark::State& state) {
-  run_rule(state,
-           "modport m (" + joined(state.range(0), ", ", [](auto i) {
-             return (i % 2 ? "output q" : "input p") + std::to_string(i);
-           }) + ");",
-           "modport_declaration_parser");
-}
 
-BENCHMARK(BM_VariableList)->Arg(50'000)->Arg(100'000)->Arg(200'000);
-BENCHMARK(BM_VariableIdentifierList)->Arg(50'000)->Arg(100'000);
 BENCHMARK(BM_AnsiFunctionPorts)->Arg(5'000)->Arg(10'000)->Arg(20'000);
 BENCHMARK(BM_NonAnsiTaskPorts)->Arg(5'000)->Arg(10'000)->Arg(20'000);
 BENCHMARK(BM_AnsiFunctionPortsFailing)->Arg(5'000)->Arg(10'000)->Arg(20'000);
-BENCHMARK(BM_ModportItems)->Arg(5'000)->Arg(10'000)->Arg(20'000);
-BENCHMARK(BM_ModportPorts)->Arg(5'000)->Arg(10'000)->Arg(20'000);
 
 }  // namespace
 

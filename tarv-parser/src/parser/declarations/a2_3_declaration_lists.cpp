@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_lists {
 
-
 // --- assignment lists: each element is one node
 
 TARV_RULE(list_of_defparam_assignments,

@@ -5,7 +5,6 @@
 
 namespace tarv_parser::parser::declarations::declaration_assignments {
 
-
 namespace {
 
 // The optional `= value` of a declarator: one unit, dropped whole (and noted)
@@ -92,8 +91,9 @@ TARV_RULE(defparam_assignment,
 
 // Tried dynamic array, class, plain: the form is told by tokens alone.
 TARV_RULE(variable_decl_assignment,
-          alt(node(VariableDeclAssignmentVariant::DynamicArrayVariableIdentifier, dynamic_array_variable_identifier_parser,
-                   unsized_dimension_parser, many(variable_dimension_parser), dynamic_array_initialiser),
+          alt(node(VariableDeclAssignmentVariant::DynamicArrayVariableIdentifier,
+                   dynamic_array_variable_identifier_parser, unsized_dimension_parser,
+                   many(variable_dimension_parser), dynamic_array_initialiser),
               node(VariableDeclAssignmentVariant::ClassVariableIdentifier, class_variable_identifier_parser,
                    seq(K::Eq, class_new_parser)),
               node(VariableDeclAssignmentVariant::VariableIdentifier, variable_identifier_parser,

@@ -31,8 +31,9 @@ constexpr MemoAtBracket<Body> memo_at_bracket(const MemoRule& rule, Body body) {
   return {&rule, body};
 }
 
-constexpr auto kPackedForms = alt(node(PackedDimensionVariant::ConstantRange, K::Bracket, constant_range_parser, K::EBracket),
-                                  node(PackedDimensionVariant::UnsizedDimension, unsized_dimension_parser));
+constexpr auto kPackedForms =
+    alt(node(PackedDimensionVariant::ConstantRange, K::Bracket, constant_range_parser, K::EBracket),
+        node(PackedDimensionVariant::UnsizedDimension, unsized_dimension_parser));
 
 constexpr auto kUnpackedForms =
     alt(node(UnpackedDimensionVariant::ConstantRange, K::Bracket, constant_range_parser, K::EBracket),

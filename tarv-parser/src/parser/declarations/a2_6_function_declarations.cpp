@@ -4,7 +4,6 @@
 
 namespace tarv_parser::parser::declarations::function_declarations {
 
-
 namespace {
 
 // Both body forms read the return type from the same start.

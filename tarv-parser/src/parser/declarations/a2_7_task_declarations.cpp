@@ -37,8 +37,8 @@ TARV_RULE(tf_port_item,
 
 // A lone name before `,` or `)` is a type; a name before `=` is the port.
 TARV_RULE_FN(data_type_or_implicit_parser_tf_port_item,
-          alt(node(DTI::DataType, data_type_parser, tf_port_item_rest),
-              node(DTI::ImplicitDataType, implicit_data_type_parser, tf_port_item_rest)))
+             alt(node(DTI::DataType, data_type_parser, tf_port_item_rest),
+                 node(DTI::ImplicitDataType, implicit_data_type_parser, tf_port_item_rest)))
 
 // `ref static` (without `const`) is the ref form; a bare `ref` stays a port
 // direction.
@@ -49,8 +49,8 @@ TARV_RULE(tf_port_direction,
 
 // A type in a port declaration is recognised only when a port name follows.
 TARV_RULE_FN(data_type_or_implicit_parser_tf_port_declaration,
-          alt(node(DTI::DataType, data_type_parser, look(port_identifier_parser)),
-              node(DTI::ImplicitDataType, implicit_data_type_parser, look(port_identifier_parser))))
+             alt(node(DTI::DataType, data_type_parser, look(port_identifier_parser)),
+                 node(DTI::ImplicitDataType, implicit_data_type_parser, look(port_identifier_parser))))
 
 TARV_RULE(tf_port_declaration,
           node(NodeKind::TfPortDeclaration, many(attribute_instance_parser), tf_port_direction_parser, opt(K::Var),

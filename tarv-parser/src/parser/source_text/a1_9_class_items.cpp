@@ -3,7 +3,6 @@
 
 namespace tarv_parser::parser::source_text::class_items {
 
-
 // A task prototype is tried before a function prototype.
 TARV_RULE(method_prototype,
           alt(node(MethodPrototypeVariant::TaskPrototype, task_prototype_parser),

@@ -199,9 +199,10 @@ def test_keys_order_and_references(records):
 def test_counts(records):
     types = [r["type"] for _, r in records]
     assert {t: types.count(t) for t in set(types)} == {
-        # The token surface (402 classes, 1198 functions, 398 attributes) and the preprocessing
-        # surface without its report methods (35, 112, 30).
-        "module": 1, "class": 437, "function": 1310, "attribute": 428}
+        # The token surface (402 classes, 1198 functions, 398 attributes), the preprocessing
+        # surface without its report methods (35, 112, 30) and the parsing surface without
+        # reports (6, 24, 3).
+        "module": 1, "class": 443, "function": 1334, "attribute": 431}
 
 
 def test_module_record_lists_all_in_order(records):

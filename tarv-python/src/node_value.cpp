@@ -78,28 +78,21 @@ SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names) {
     last_place = it->second;
     return it->second;
   };
-  auto copy = [&](tarv_syntax::NodeId id) {
-    const tarv_syntax::NodeRec& r = tree.rec(id);
-    return SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), 0, 0,
-                        static_cast<std::uint16_t>(r.kind)};
-  };
-
-  // Level by level: a node's children are appended together, so they are contiguous. The
-  // arena may also hold nodes of abandoned alternatives; only what the root reaches is copied.
-  std::vector<tarv_syntax::NodeId> from;  // the arena id of each copied node
-  from.push_back(root.id());
-  snap->nodes.push_back(copy(root.id()));
+  // First the nodes that the root reaches, level by level, so that a node's children are
+  // contiguous (the arena may also hold nodes of abandoned alternatives); then each copied
+  // into a table of exactly that size.
+  std::vector<tarv_syntax::NodeId> from{root.id()};  // the arena id of each copied node
   for (std::size_t i = 0; i < from.size(); ++i) {
     const auto kids = tree.children_of(from[i]);
-    snap->nodes[i].first_child = static_cast<std::uint32_t>(snap->nodes.size());
-    snap->nodes[i].child_count = static_cast<std::uint32_t>(kids.size());
-    for (tarv_syntax::NodeId k : kids) {
-      from.push_back(k);
-      snap->nodes.push_back(copy(k));
-    }
+    from.insert(from.end(), kids.begin(), kids.end());
   }
-  if (snap->nodes.capacity() > snap->nodes.size() + snap->nodes.size() / 4) {
-    snap->nodes.shrink_to_fit();
+  snap->nodes.resize(from.size());
+  auto next_child = static_cast<std::uint32_t>(1);
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    const tarv_syntax::NodeRec& r = tree.rec(from[i]);
+    snap->nodes[i] = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), next_child,
+                                  r.child_count, static_cast<std::uint16_t>(r.kind)};
+    next_child += r.child_count;
   }
   return ref;
 }

@@ -202,26 +202,33 @@ def test_iterator_equality():
 
 # ---------------------------------------------------------------- equality
 
-@pytest.mark.parametrize("change", [
-    lambda n: setattr(n, "name", "Other"),
-    lambda n: setattr(n, "span", make("A", start=9).span),
-    lambda n: setattr(n, "span", make("A", file="u.sv").span),
-    # Same file and range, but linked to a macro body: a different span.
-    lambda n: setattr(n, "span", root_of("`define W 8\n`W").span),
-    lambda n: setattr(n, "children", n.children[:1]),
-    lambda n: setattr(n, "children", n.children + [make("E")]),
-    lambda n: n.children[0].name,  # a read changes nothing
+@pytest.mark.parametrize("change, equal", [
+    (lambda n: setattr(n, "name", "Other"), False),
+    (lambda n: setattr(n, "span", make("A", start=9).span), False),
+    (lambda n: setattr(n, "span", make("A", file="u.sv").span), False),
+    (lambda n: setattr(n, "children", n.children[:1]), False),
+    (lambda n: setattr(n, "children", n.children + [make("E")]), False),
+    (lambda n: setattr(n.children[0], "name", "X"), True),  # changes a copy only
+    # A node made by a setter with the same fields as before.
+    (lambda n: setattr(n, "name", "A"), True),
+    (lambda n: setattr(n, "children", n.children), True),
 ])
-def test_node_equality(change):
+def test_node_equality(change, equal):
     n = sample()
-    if n.span == root_of("`define W 8\n`W").span:
-        pytest.fail("fixture spans must differ from the macro's")
-    before = n == sample()
     change(n)
-    assert before
-    assert (n == sample()) == (n.children[0].name == "B" and n.name == "A"
-                               and shape(n) == shape(sample())
-                               and n.span == sample().span)
+    assert (n == sample()) is equal and (n != sample()) is (not equal)
+
+
+def test_span_links_take_part_in_node_equality():
+    src = "`define W 8\n`W"
+    linked = root_of(src).span
+    plain = lex(src, F)[-1].span  # the macro use itself: same file and range, no link
+    assert (linked.file, linked.bytes.start, linked.bytes.end) == (plain.file, 12, 14)
+    a, b = make("A"), make("A")
+    a.span, b.span = linked, plain
+    assert a != b
+    b.span = root_of(src).span
+    assert a == b
 
 
 def test_node_equality_against_other_objects():

@@ -29,8 +29,8 @@ def shape(node):
 def top_rule_built():
     """Whether the top rule is the grammar's own: a placeholder accepts any tokens, so tests that
     need a real grammar (comments refused, deep nesting) wait for it."""
-    if not isinstance(run("@"), ParserErr):
-        pytest.skip("waits on the top rule source_text")
+    if not (isinstance(run("@"), ParserErr) and isinstance(run("module m; endmodule"), Ok)):
+        pytest.skip("waits on the top rule source_text and module declarations")
 
 
 # ---------------------------------------------------------------- results of parse

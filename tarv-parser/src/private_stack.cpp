@@ -20,6 +20,7 @@
 #endif
 #endif
 #if defined(TARV_ASAN_FIBERS)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -116,7 +117,13 @@ void run_on_private_stack(std::size_t bytes, void (*fn)(void*), void* arg) {
   }
   char* bottom = map.base() + page;
   Job job{fn, arg, reinterpret_cast<std::uintptr_t>(bottom) + stack_reserve(size), {}, {}, {}};
-  if (!switch_and_run(job, bottom, size)) {
+  const bool ran = switch_and_run(job, bottom, size);
+#if defined(TARV_ASAN_FIBERS)
+  // Frames left by an exception may leave their red zones marked; the next mapping at this
+  // address must start clean.
+  __asan_unpoison_memory_region(bottom, size);
+#endif
+  if (!ran) {
     fn(arg);
     return;
   }

@@ -136,14 +136,20 @@ def walks(build, repeat, tarv_python):
 
 
 PEAK = """
-import resource, sys
+import sys
 sys.path.insert(0, sys.argv[1])
 import tarv_python
+
+
+def hwm():  # the peak resident size of this process, in KiB (reset by exec, unlike ru_maxrss)
+    with open("/proc/self/status") as f:
+        return next(int(l.split()[1]) for l in f if l.startswith("VmHWM:"))
+
+
 src = open(sys.argv[2], encoding="utf-8").read()
-before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+before = hwm()
 r = tarv_python.parse(src, "design.sv", [], [])
-after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
-print(type(r).__name__, before, after)
+print(type(r).__name__, before, hwm())
 """
 
 
@@ -153,8 +159,9 @@ def peak_rss(build, path):
     kind, before, after = out[0], int(out[1]), int(out[2])
     size = path.stat().st_size
     print(f"peak RSS parsing the design ({size / 1e6:.1f} MB, {kind}): {after / 1024:.0f} MiB "
-          f"({before / 1024:.0f} MiB before the call with the source read, "
-          f"+{(after - before) / 1024:.0f} MiB, {(after - before) * 1024 / size:.1f} bytes per source byte)")
+          f"({before / 1024:.0f} MiB before the call, with the source read; "
+          f"+{(after - before) / 1024:.0f} MiB, {(after - before) * 1024 / size:.1f} bytes per "
+          "source byte)")
 
 
 def main():
@@ -169,6 +176,8 @@ def main():
     import tarv_python
     try:
         import pyslang
+        if not hasattr(pyslang, "SyntaxTree"):  # newer releases keep it in a submodule
+            import pyslang.syntax as pyslang
     except ImportError:
         pyslang = None
     print(f"module: {tarv_python.__file__}")

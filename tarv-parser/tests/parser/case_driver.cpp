@@ -289,8 +289,15 @@ Outcome run_case(const Case& c) {
   const std::string a = render_outcome(parse_rule(toks, rule, {true, false}), options);
   const std::string b = render_outcome(parse_rule(toks, rule, {true, true}), options);
   const std::string d = render_outcome(parse_rule(toks, rule, {false, false}), options);
-  if (a != b) out.problem = "the two-pass parse differs from the exact one:\n" + b + "---\n" + a;
-  if (a != d) out.problem = "the parse without memo differs:\n" + d + "---\n" + a;
+  // Where the stack runs out depends on each mode's frames: deep cases agree
+  // on the outcome, not on the construct it names.
+  auto same = [&](const std::string& x, const std::string& y) {
+    constexpr std::string_view kExhausted = "stack exhausted";
+    if (c.deep > 0 && x.rfind(kExhausted, 0) == 0 && y.rfind(kExhausted, 0) == 0) return true;
+    return x == y;
+  };
+  if (!same(a, b)) out.problem = "the two-pass parse differs from the exact one:\n" + b + "---\n" + a;
+  if (!same(a, d)) out.problem = "the parse without memo differs:\n" + d + "---\n" + a;
   out.text = a;
   return out;
 }

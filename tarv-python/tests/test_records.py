@@ -199,9 +199,9 @@ def test_keys_order_and_references(records):
 def test_counts(records):
     types = [r["type"] for _, r in records]
     assert {t: types.count(t) for t in set(types)} == {
-        # The token surface (402 classes, 1198 functions, 398 attributes) and the preprocessing
-        # surface without its report methods (35, 112, 30).
-        "module": 1, "class": 437, "function": 1310, "attribute": 428}
+        # The token surface (402 classes, 1198 functions, 398 attributes), the preprocessing
+        # surface with its report methods (35, 114, 30) and the reports (6, 21, 4).
+        "module": 1, "class": 443, "function": 1333, "attribute": 432}
 
 
 def test_module_record_lists_all_in_order(records):
@@ -238,10 +238,19 @@ def test_docs_and_signatures_agree_with_python(records):
             assert getattr(owner_cls, rec["name"]).__doc__ == rec.get("doc")
         elif rec["type"] == "function" and rec["name"] == "__new__":
             owner = by_id[rec["parent"]]
-            cls = getattr(getattr(tarv_python, by_id[owner["parent"]]["name"]), owner["name"])
+            if "parent" in owner:
+                cls = getattr(getattr(tarv_python, by_id[owner["parent"]]["name"]), owner["name"])
+            else:
+                cls = getattr(tarv_python, owner["name"])
             params = [a["name"] for a in rec["arguments"].get("args", [])]
             assert cls.__text_signature__ == f"({', '.join(params)})"
             assert rec["returns"] == {"type": "id", "id": rec["parent"]}
+        elif rec["type"] == "function" and not rec["name"].startswith("__"):
+            # A method: its docstring and parameters as Python shows them.
+            method = getattr(getattr(tarv_python, by_id[rec["parent"]]["name"]), rec["name"])
+            assert method.__doc__ == rec.get("doc") or (not method.__doc__ and "doc" not in rec)
+            params = ["$self"] + [a["name"] for a in rec["arguments"].get("args", [])]
+            assert method.__text_signature__ == f"({', '.join(params)})"
 
 
 def test_token_variant_records(records):

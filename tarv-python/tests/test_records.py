@@ -380,3 +380,53 @@ def test_preprocessing_surface_records(records):
             "type": "subscript", "value": {"type": "attribute", "value": {
                 "type": "name", "id": "os"}, "attr": "PathLike"}, "slice": t_str}}}
     assert top["define_text"]["returns"] == ref("Define")
+
+
+def test_report_records(records):
+    by_id = {r["id"]: r for _, r in records if "id" in r}
+    top = {r["name"]: r for r in by_id.values() if "parent" not in r}
+    members = {}
+    for _, r in records:
+        if "parent" in r:
+            members.setdefault(r["parent"], []).append(r)
+    final = [{"type": "attribute", "value": {"type": "name", "id": "typing"}, "attr": "final"}]
+    t_str = {"type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "str"}
+    none = {"type": "constant", "kind": "none"}
+
+    def ref(name):
+        return {"type": "id", "id": top[name]["id"]}
+
+    def signature(rec):
+        args = rec["arguments"]
+        return ([a["name"] for a in args["posonlyargs"]],
+                [(a["name"], a["annotation"]) for a in args.get("args", [])], rec["returns"])
+
+    report = top["Report"]
+    assert report["decorators"] == final
+    methods = {r["name"]: r for r in members[report["id"]]}
+    assert sorted(methods) == ["__eq__", "__ne__", "__new__", "eprint", "include", "label", "print"]
+    assert signature(methods["__new__"]) == (
+        ["cls"], [("kind", ref("ReportKind")), ("span", ref("Span")), ("code", t_str),
+                  ("msg", t_str)], ref("Report"))
+    assert methods["__new__"]["doc"].startswith(
+        "Create a new [`Report`] indicating a particular location with a message")
+    assert signature(methods["label"]) == (
+        ["self"], [("span", ref("Span")), ("kind", ref("ReportKind")), ("msg", t_str)], none)
+    assert signature(methods["include"]) == (
+        ["self"], [("file_name", t_str), ("file_content", t_str)], none)
+    assert signature(methods["print"]) == signature(methods["eprint"]) == (["self"], [], none)
+
+    kind = top["ReportKind"]
+    assert "decorators" not in kind
+    variants = [r for r in members[kind["id"]] if r["type"] == "class"]
+    assert sorted(v["name"] for v in variants) == ["Advice", "Error", "Note", "Warning"]
+    for v in variants:
+        assert v["bases"] == [ref("ReportKind")] and v["decorators"] == final
+        assert sorted(r["name"] for r in members[v["id"]]) == [
+            "__getitem__", "__len__", "__match_args__", "__new__"]
+    assert sorted(r["name"] for r in members[kind["id"]] if r["type"] == "function") == [
+        "__eq__", "__ne__"]
+
+    for owner in ("VerboseError", "PreprocessorError"):
+        (rep,) = [r for r in members[top[owner]["id"]] if r["name"] == "report"]
+        assert signature(rep) == (["self"], [], ref("Report"))

@@ -125,3 +125,50 @@ def test_repeated_large_parses_do_not_grow():
         r = t.parse(src, "f.sv", [], [])
         list(r.root)
     assert rss_bytes() - rss < 16 << 20
+
+
+def churn_report(tmp):
+    import contextlib
+    import io
+    import tarv_python as t
+    src = "`define M(a) a\n`M(x) `M(y)\n"
+    (tmp / "r.sv").write_text(src)
+    toks = t.preprocess(src, str(tmp / "r.sv"), [], []).tokens
+    r = t.Report(t.ReportKind.Warning(), toks[0].span, "W1", "m")
+    for tok, kind in zip(toks, (t.ReportKind.Note(), t.ReportKind.Advice())):
+        r.label(tok.span, kind, "l")
+    r.include("other.sv", "text")
+    lost = t.Report(t.ReportKind.Error(), t.lex("x", str(tmp / "r.sv"))[0].span, "E", "m")
+    lost.label(t.lex("x", "missing.sv")[0].span, t.ReportKind.Error(), "l")
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(out):
+        r.print()
+        r.eprint()
+        r == r, r != lost
+        try:
+            lost.print()
+        except OSError:
+            pass
+    closed = io.StringIO()
+    closed.close()
+    with contextlib.redirect_stdout(closed):
+        try:
+            r.print()
+        except OSError:
+            pass
+    err = t.preprocess("`define module x\n", "f.sv", [], []).errors[0]
+    err.report() == err.err.report()
+    try:
+        r.label(None, t.ReportKind.Error(), "l")
+    except TypeError:
+        pass
+
+
+def test_repeated_reports_do_not_grow(tmp_path):
+    for _ in range(200):
+        churn_report(tmp_path)
+    blocks, rss = sys.getallocatedblocks(), rss_bytes()
+    for _ in range(3000):
+        churn_report(tmp_path)
+    assert sys.getallocatedblocks() - blocks < 200
+    assert rss_bytes() - rss < 4 << 20

@@ -442,6 +442,29 @@ def test_end_of_input_points_past_the_last_byte(tmp_path):
             make()
 
 
+def test_report_spans_keep_their_links(tmp_path):
+    src = "`define W 8\n`W"
+    (tmp_path / "f.sv").write_text(src)
+    linked = preprocess(src, str(tmp_path / "f.sv"), [], []).tokens[0].span
+    plain_span = lex(src, str(tmp_path / "f.sv"))[-1].span
+    err = a_verbose_error()
+    err.found, err.span, err.expected = IDENT("x"), linked, []
+    want = expected_report(ReportKind.Error(), linked, "P1",
+                           "found identifier 'x', expected something else",
+                           (linked, ReportKind.Error(), "Didn't expect identifier 'x'"))
+    assert err.report() == want
+    assert P.UndefinedMacro("M", linked).report() != P.UndefinedMacro("M", plain_span).report()
+    # At the end of the input the report points past the file's last byte, links kept.
+    err.found = None
+    end = preprocess(src, str(tmp_path / "f.sv"), [], []).tokens[0].span
+    b = end.bytes
+    b.start = b.end = len(src)
+    end.bytes = b
+    assert err.report() == expected_report(
+        ReportKind.Error(), end, "P1", "found end of input, expected something else",
+        (end, ReportKind.Error(), "Didn't expect end of input"))
+
+
 def test_a_report_follows_the_current_fields():
     err = a_verbose_error()
     first = err.report()

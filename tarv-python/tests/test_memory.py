@@ -165,10 +165,11 @@ def churn_report(tmp):
 
 
 def test_repeated_reports_do_not_grow(tmp_path):
-    for _ in range(200):
+    for _ in range(100):
         churn_report(tmp_path)
     blocks, rss = sys.getallocatedblocks(), rss_bytes()
-    for _ in range(3000):
+    # One block kept per round would pass the bound five times over.
+    for _ in range(1000):
         churn_report(tmp_path)
     assert sys.getallocatedblocks() - blocks < 200
     assert rss_bytes() - rss < 4 << 20

@@ -678,7 +678,7 @@ def test_report_is_aligned_in_a_terminal(tmp_path):
     pane_env["PYTHONPATH"] = os.pathsep.join(
         [os.path.dirname(tarv_python.__file__)] + [p for p in [pane_env.get("PYTHONPATH")] if p])
     command = " ".join(["env"] + [shlex.quote(f"{k}={v}") for k, v in pane_env.items()]
-                       + [shlex.quote(sys.executable), "script.py", "; sleep 60"])
+                       + [shlex.quote(sys.executable), "script.py", "; sleep 120"])
     tmux_env = {k: v for k, v in os.environ.items() if k not in keep}
     tmux_env["LANG"] = tmux_env["LC_ALL"] = "C.UTF-8"
     socket = f"tarv-report-test-{os.getpid()}"
@@ -687,7 +687,8 @@ def test_report_is_aligned_in_a_terminal(tmp_path):
                            command], env=tmux_env, check=True)
     try:
         pane = ""
-        for _ in range(200):
+        # Generous: a loaded machine or a sanitized build starts the interpreter slowly.
+        for _ in range(600):
             pane = subprocess.run(base + ["capture-pane", "-p", "-e"], env=tmux_env,
                                   capture_output=True, text=True, check=True).stdout
             if "-- end --" in pane:

@@ -78,7 +78,7 @@ constexpr auto data_type_or_implicit_before =
 
 }  // namespace
 
-TARV_RULE(data_type_or_implicit_parser_sequence_formal_type, data_type_or_implicit_before<formal_port_identifier_parser>)
+TARV_RULE_FN(data_type_or_implicit_parser_sequence_formal_type, data_type_or_implicit_before<formal_port_identifier_parser>)
 
 // --- instances and argument lists
 

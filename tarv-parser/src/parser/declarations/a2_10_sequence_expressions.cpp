@@ -23,23 +23,23 @@ inline constexpr MemoRule kSequenceExpr{"sequence expression"};
 
 // A cycle delay binds tighter than every keyword operator on both sides: it
 // is taken at any power and its right operand is read at this one.
-constexpr std::uint32_t kDelayRightPower = 200;
+constexpr BindingPower kDelayRightPower = 200;
 // The right operand of `throughout` takes `##` but no keyword operator.
-constexpr std::uint32_t kThroughoutRightPower = 20;
+constexpr BindingPower kThroughoutRightPower = 20;
 
 struct KeywordOperator {
   TokenKind token;
-  std::uint32_t left;   // taken while the caller's minimum is at most this
-  std::uint32_t right;  // its right operand is read at this power
+  BindingPower left;   // taken while the caller's minimum is at most this
+  BindingPower right;  // its right operand is read at this power
   SV variant;
 };
 
 // Tightest first; a right power one above the left groups to the left.
 constexpr KeywordOperator kKeywordOperators[] = {
-    {TokenKind::Within, 17, 18, SV::Within},
-    {TokenKind::Intersect, 15, 16, SV::Intersect},
-    {TokenKind::And, 11, 12, SV::And},
-    {TokenKind::Or, 9, 10, SV::Or},
+    {K::Within, 17, 18, SV::Within},
+    {K::Intersect, 15, 16, SV::Intersect},
+    {K::And, 11, 12, SV::And},
+    {K::Or, 9, 10, SV::Or},
 };
 
 const KeywordOperator* keyword_operator(const TokenStream& s) {
@@ -51,65 +51,43 @@ const KeywordOperator* keyword_operator(const TokenStream& s) {
 }
 
 // {cycle_delay_range sequence_expr}: the pairs after a delay and its operand.
-Result<Piece> delay_chain(TokenStream& s) {
-  return combinators::repeat_pieces(s, [](TokenStream& s) -> Result<Piece> {
-    SpanAcc pair(s);
-    TARV_TRY(d, rules::cycle_delay_range_parser(s));
-    pair.add(d);
-    TARV_TRY(e, rules::sequence_expr_parser(s));
-    pair.add(e);
-    return pair.piece();
-  });
-}
+constexpr auto kDelayChain = many(cycle_delay_range_parser, sequence_expr_parser);
 
 // expression_or_dist `throughout` sequence_expr.
 Result<Piece> throughout_form(TokenStream& s, bool strict) {
-  NodeBuilder b(s);
   TARV_TRY(e, expression_or_dist_once(s));
-  b.add(e);
-  TARV_TRY(kw, utils::token(s, TokenKind::Throughout));
-  b.add(kw);
-  TARV_TRY(r, rules::sequence_expr_bp_parser(s, kThroughoutRightPower, strict));
-  b.add(r);
-  return b.finish(NodeKind::SequenceExpr, SV::Throughout);
+  TARV_TRY(kw, utils::token(s, K::Throughout));
+  TARV_TRY(r, sequence_expr_bp_parser(s, kThroughoutRightPower, strict));
+  return build(s, SV::Throughout, e, Piece(kw), r);
 }
 
-Result<Piece> sequence_expr_body(TokenStream& s, std::uint32_t min_bp, bool strict) {
+Result<Piece> sequence_expr_body(TokenStream& s, BindingPower min_bp, bool strict) {
   TARV_TRY(first, combinators::alt(
-                      s, [strict](TokenStream& s) { return throughout_form(s, strict); },
-                      rules::basic_sequence_expr_parser));
+                      s, [strict](TokenStream& s) { return throughout_form(s, strict); }, basic_sequence_expr_parser));
   Piece lhs = first;
   for (;;) {
     const Checkpoint before_operator = s.checkpoint();
 
     // A cycle delay: its right operand at 200 has already taken every delay
     // after it, so the chain that follows stays empty (its miss is noted).
-    {
-      NodeBuilder b(s, lhs);
-      auto delay = rules::cycle_delay_range_parser(s);
-      if (delay.ok()) {
-        b.add(delay.value());
-        TARV_TRY(right, rules::sequence_expr_bp_parser(s, kDelayRightPower, true));
-        b.add(right);
-        TARV_TRY(chain, delay_chain(s));
-        b.add(chain);
-        lhs = b.finish(NodeKind::SequenceExpr, SV::InfixDelay);
-        continue;
-      }
-      // A Cut is a fault below and is never swallowed; a Backtrack only says
-      // that no delay follows.
-      if (delay.failure().is_cut()) return std::move(delay).take_failure();
-      s.rewind(before_operator);
+    auto delay = cycle_delay_range_parser(s);
+    if (delay.ok()) {
+      TARV_TRY(right, sequence_expr_bp_parser(s, kDelayRightPower, true));
+      TARV_TRY(chain, kDelayChain(s));
+      lhs = build(s, SV::InfixDelay, lhs, delay.value(), right, chain);
+      continue;
     }
+    // A Cut is a fault below and is never swallowed; a Backtrack only says
+    // that no delay follows.
+    if (delay.failure().is_cut()) return std::move(delay).take_failure();
+    s.rewind(before_operator);
 
     // A keyword operator, or the end of this sequence: an operator that is
     // missing or binds too loosely is neither returned nor noted.
     const KeywordOperator* op = keyword_operator(s);
     if (!op || min_bp > op->left) return lhs;
-    NodeBuilder b(s, lhs);
     TARV_TRY(kw, utils::token(s, op->token));
-    b.add(kw);
-    auto right = rules::sequence_expr_bp_parser(s, op->right, strict);
+    auto right = sequence_expr_bp_parser(s, op->right, strict);
     if (!right.ok()) {
       ParseFailure f = std::move(right).take_failure();
       // Not strict: an `and`/`or` without a sequence after it is left for the
@@ -119,14 +97,13 @@ Result<Piece> sequence_expr_body(TokenStream& s, std::uint32_t min_bp, bool stri
       s.rewind(before_operator);
       return lhs;
     }
-    b.add(right.value());
-    lhs = b.finish(NodeKind::SequenceExpr, op->variant);
+    lhs = build(s, op->variant, lhs, Piece(kw), right.value());
   }
 }
 
 }  // namespace
 
-Result<Piece> sequence_expr_bp_parser(TokenStream& s, std::uint32_t min_bp, bool strict) {
+Result<Piece> sequence_expr_bp_parser(TokenStream& s, BindingPower min_bp, bool strict) {
   const std::uint32_t key = min_bp | (strict ? 0x100u : 0u);
   return memoized(s, kSequenceExpr, key,
                   [min_bp, strict](TokenStream& s) { return sequence_expr_body(s, min_bp, strict); });

@@ -28,7 +28,7 @@ struct Convert {
 
 ExpectationValue expectation_value(const Expectation& e) {
   switch (e.kind) {
-    case Expectation::Kind::Token: return {ExpectationValue::Token{token_value(e.token)}};
+    case Expectation::Kind::Token: return {ExpectationValue::Token{token_value(e.token())}};
     case Expectation::Kind::Label: return {ExpectationValue::Label{std::string(e.label())}};
     case Expectation::Kind::EOI: break;
   }

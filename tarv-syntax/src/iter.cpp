@@ -28,12 +28,16 @@ void append_span_text(std::string& out, const Span& span, std::string_view main_
   out.append(std::to_string(span.end));
 }
 
-std::string dump_tree(Node root, std::string_view main_file) {
-  // Indentation stops growing at this depth and the depth is written out
-  // instead, so a very deep tree (a long left-nested chain) dumps in linear size.
+void render_tree_to(std::string& out, Node root, const RenderOptions& options) {
   constexpr std::uint32_t kMaxIndentDepth = 64;
-  std::string out;
-  walk_preorder(root, [&](Node n, std::uint32_t depth) {
+  const Tree* tree = root.tree();
+  std::vector<std::pair<NodeId, std::uint32_t>> stack{{root.id(), 0}};
+  while (!stack.empty()) {
+    auto [id, depth] = stack.back();
+    stack.pop_back();
+    const Node n = tree->node(id);
+    if (options.hide_empty && n.packed_span().anchor == metadata::kNoAnchor) continue;
+    const Span span = n.span();
     out.append(std::size_t{std::min(depth, kMaxIndentDepth)} * 2, ' ');
     if (depth > kMaxIndentDepth) {
       out.append("[depth ");
@@ -41,10 +45,22 @@ std::string dump_tree(Node root, std::string_view main_file) {
       out.append("] ");
     }
     out.append(n.name());
+    if (const std::string_view v = n.variant_name(); !v.empty()) {
+      out.push_back('.');
+      out.append(v);
+    }
     out.push_back(' ');
-    append_span_text(out, n.span(), main_file);
+    append_span_text(out, span, options.main_file);
     out.push_back('\n');
-  });
+    if (std::find(options.prune.begin(), options.prune.end(), n.kind()) != options.prune.end()) continue;
+    auto kids = tree->children_of(id);
+    for (std::size_t i = kids.size(); i-- > 0;) stack.emplace_back(kids[i], depth + 1);
+  }
+}
+
+std::string render_tree(Node root, const RenderOptions& options) {
+  std::string out;
+  render_tree_to(out, root, options);
   return out;
 }
 

@@ -1,6 +1,7 @@
 // tarv-dump --rule NAME FILE: lexes, preprocesses and parses FILE with the rule
 // registered as NAME (or NAME_parser) and prints the tree, one node per line,
-// or the merged error. Exit status: 0 parsed, 1 parse error, 2 usage or I/O.
+// or the merged error, in the text form of the case files. Exit status: 0
+// parsed, 1 parse error, 2 usage or I/O.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -19,24 +20,15 @@ using tarv_parser::TokenKind;
 namespace parser = tarv_parser::parser;
 
 int usage() {
-  std::cerr << "usage: tarv-dump [--rule NAME] [--no-memo] FILE\n"
+  std::cerr << "usage: tarv-dump [--rule NAME] [--no-memo] [--hide-empty] FILE\n"
                "  NAME is a rule's production name, with or without the _parser suffix\n"
-               "  (default source_text). --list prints the registered rules.\n"
-               "output: the tree, one `Kind start..end` line per node indented two spaces\n"
-               "per depth (`file:start..end` when the node lies in another file), or:\n"
-               "  error found `TOKEN` at start..end   (or: error at end of input start..end)\n"
-               "    expected `TOKEN` | expected label TEXT | expected end of input\n";
+               "  (default source_text). --list prints the registered rules (stubs marked).\n"
+               "output: the tree, one `Kind.Variant start..end` line per node (`Kind start..end`\n"
+               "for a kind without variants) indented two spaces per depth, `file:start..end`\n"
+               "when the node lies in another file; --hide-empty leaves out nodes without\n"
+               "tokens. Or the error: `error TOKEN start..end` (`<eoi>` at the end of input),\n"
+               "then one expectation per line: `TOKEN`, <label> or <end of input>.\n";
   return 2;
-}
-
-std::string expectation_text(const tarv_parser::error::Expectation& e) {
-  using K = tarv_parser::error::Expectation::Kind;
-  switch (e.kind) {
-    case K::Token: return "`" + e.token.display() + "`";
-    case K::Label: return "label " + std::string(e.label());
-    case K::EOI: return "end of input";
-  }
-  return "?";
 }
 
 }  // namespace
@@ -45,14 +37,17 @@ int main(int argc, char** argv) {
   std::string rule_name = "source_text_parser";
   std::string path;
   parser::ParseOptions options;
+  bool hide_empty = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--rule" && i + 1 < argc) {
       rule_name = argv[++i];
     } else if (a == "--no-memo") {
       options.memo = false;
+    } else if (a == "--hide-empty") {
+      hide_empty = true;
     } else if (a == "--list") {
-      for (const auto& r : parser::rule_registry()) std::cout << r.name << '\n';
+      for (const auto& r : parser::rule_registry()) std::cout << r.name << (r.stub ? " (stub)" : "") << '\n';
       return 0;
     } else if (!a.empty() && a[0] == '-') {
       return usage();
@@ -90,10 +85,12 @@ int main(int argc, char** argv) {
   // instead of parsing when it fails. Until then the lexed tokens are parsed as they are.
 
   parser::ParseOutcome out = parser::parse_rule(tokens, rule, options);
-  using Status = parser::ParseOutcome::Status;
-  if (out.status == Status::Ok) {
+  tarv_syntax::iter::RenderOptions render;
+  render.main_file = path;
+  render.hide_empty = hide_empty;
+  if (out.status == parser::ParseOutcome::Status::Ok) {
     std::string text;
-    for (tarv_syntax::NodeId id : out.roots) text += tarv_syntax::iter::dump_tree(out.tree.node(id), path);
+    for (tarv_syntax::NodeId id : out.roots) tarv_syntax::iter::render_tree_to(text, out.tree.node(id), render);
     std::cout << text;
     if (out.end < tokens.size()) {
       std::string at;
@@ -103,17 +100,6 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (out.status != Status::Error) {
-    std::cout << (out.status == Status::StackExhausted ? "stack exhausted: " : "internal error: ")
-              << out.message << '\n';
-    return 1;
-  }
-  std::string at;
-  tarv_syntax::iter::append_span_text(at, out.error.span, path);
-  if (out.error.found)
-    std::cout << "error found `" << out.error.found->display() << "` at " << at << '\n';
-  else
-    std::cout << "error at end of input " << at << '\n';
-  for (const auto& e : out.error.expected) std::cout << "  expected " << expectation_text(e) << '\n';
+  std::cout << parser::render_outcome(out, render);
   return 1;
 }

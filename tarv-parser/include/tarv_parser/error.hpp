@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tarv_parser/labels.inc"
 #include "tarv_parser/lexer/tokens.hpp"
 #include "tarv_syntax/metadata/span.hpp"
 
@@ -15,48 +16,49 @@ namespace tarv_parser::error {
 using lexer::tokens::Token;
 using tarv_syntax::metadata::Span;
 
+// What would have been accepted: a token kind, a label or the end of input. Joined
+// error lists can hold thousands of these, so an expectation is four bytes: its
+// kind and a token kind or a label id. No rule expects a text-carrying token by
+// its text, so the kind says all there is to say about an expected token.
 struct Expectation {
   enum class Kind : std::uint8_t { Token = 0, Label = 1, EOI = 2 };
-  // A label's text shares the token's text fields: joined error lists can hold
-  // thousands of expectations, so the record is kept at 24 bytes.
   Kind kind = Kind::EOI;
-  lexer::tokens::Token token;  // for Kind::Token; for Kind::Label, its text fields hold the label
+  std::uint16_t value = 0;  // the TokenKind (Kind::Token) or the Label (Kind::Label)
 
-  static Expectation of_token(lexer::tokens::Token t) noexcept { return {Kind::Token, t}; }
-  static Expectation of_label(std::string_view l) noexcept {
-    return {Kind::Label, lexer::tokens::Token::with_text(lexer::tokens::TokenKind::Error, l)};
+  static constexpr Expectation of_token(lexer::tokens::TokenKind k) noexcept {
+    return {Kind::Token, static_cast<std::uint16_t>(k)};
   }
-  static Expectation eoi() noexcept { return {Kind::EOI, {}}; }
+  static constexpr Expectation of_token(const lexer::tokens::Token& t) noexcept { return of_token(t.kind); }
+  static constexpr Expectation of_label(Label l) noexcept { return {Kind::Label, static_cast<std::uint16_t>(l)}; }
+  // A label by its text, which must be one of tables/labels.tsv (checked when compiling).
+  static consteval Expectation of_label(std::string_view text) { return of_label(label_of(text)); }
+  static constexpr Expectation eoi() noexcept { return {Kind::EOI, 0}; }
 
-  // The label's static text (Kind::Label only).
-  std::string_view label() const noexcept { return {token.ptr, token.len}; }
+  lexer::tokens::TokenKind token_kind() const noexcept { return static_cast<lexer::tokens::TokenKind>(value); }
+  // The expected token (Kind::Token only).
+  lexer::tokens::Token token() const noexcept { return lexer::tokens::Token::of(token_kind()); }
+  Label label_id() const noexcept { return static_cast<Label>(value); }
+  // The label's text (Kind::Label only).
+  std::string_view label() const noexcept { return kLabelTexts[value]; }
 
-  friend bool operator==(const Expectation& a, const Expectation& b) noexcept {
-    if (a.kind != b.kind) return false;
-    switch (a.kind) {
-      case Kind::Token: return a.token == b.token;
-      case Kind::Label: return a.label() == b.label();
-      case Kind::EOI: return true;
-    }
-    return false;
+  static consteval Label label_of(std::string_view text) {
+    for (std::uint16_t i = 0; i < kLabelCount; ++i)
+      if (kLabelTexts[i] == text) return static_cast<Label>(i);
+    throw "a label text missing from tables/labels.tsv";
+  }
+
+  friend constexpr bool operator==(const Expectation& a, const Expectation& b) noexcept {
+    return a.kind == b.kind && (a.kind == Kind::EOI || a.value == b.value);
   }
 
   struct Hash {
     std::size_t operator()(const Expectation& e) const noexcept {
-      const std::size_t k = static_cast<std::size_t>(e.kind);
-      switch (e.kind) {
-        case Kind::Token:
-          return k ^ (std::size_t{e.token.number()} << 2) ^
-                 (e.token.has_text() ? std::hash<std::string_view>{}(e.token.text()) << 1 : 0);
-        case Kind::Label: return k ^ (std::hash<std::string_view>{}(e.label()) << 2);
-        case Kind::EOI: return k;
-      }
-      return k;
+      return static_cast<std::size_t>(e.kind) | (e.kind == Kind::EOI ? 0 : std::size_t{e.value} << 2);
     }
   };
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(Expectation) == 24);
+static_assert(sizeof(Expectation) == 4);
 
 struct VerboseError {
   std::optional<lexer::tokens::Token> found;  // absent at the end of the input

@@ -11,9 +11,12 @@ namespace tarv_parser {
 // have much smaller stacks than the main thread.
 std::uintptr_t current_thread_stack_limit() noexcept;
 
-// True when the caller's frame lies below `limit`.
-inline bool stack_below(std::uintptr_t limit) noexcept {
-  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < limit;
+// True when the caller's frame lies below `limit`. The address of a local
+// stands for the stack pointer: unlike the frame address it needs no frame
+// pointer, so the check stays cheap in the many small functions that make it.
+[[gnu::always_inline]] inline bool stack_below(std::uintptr_t limit) noexcept {
+  char probe;
+  return reinterpret_cast<std::uintptr_t>(&probe) < limit;
 }
 
 }  // namespace tarv_parser

@@ -5,21 +5,23 @@
 
 namespace tarv_parser::parser {
 
-std::size_t MemoTable::slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept {
-  std::uint64_t h = reinterpret_cast<std::uintptr_t>(rule);
+std::size_t MemoTable::slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
+                               Context context) const noexcept {
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(rule) ^ static_cast<std::uint64_t>(context);
   h ^= (std::uint64_t{pos} << 32 | arg) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
   h *= 0xff51afd7ed558ccdull;
   h ^= h >> 33;
   return static_cast<std::size_t>(h) & (index_.size() - 1);
 }
 
-const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept {
+const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
+                                 Context context) const noexcept {
   if (index_.empty()) return nullptr;
-  for (std::size_t i = slot_of(rule, pos, arg);; i = (i + 1) & (index_.size() - 1)) {
+  for (std::size_t i = slot_of(rule, pos, arg, context);; i = (i + 1) & (index_.size() - 1)) {
     const std::uint32_t n = index_[i];
     if (n == 0) return nullptr;
     const MemoEntry& e = entries_[n - 1];
-    if (e.pos == pos && e.rule == rule && e.arg == arg) return &e;
+    if (e.pos == pos && e.rule == rule && e.arg == arg && e.context == context) return &e;
   }
 }
 
@@ -27,7 +29,7 @@ void MemoTable::grow() {
   index_.assign(index_.empty() ? 1024 : index_.size() * 2, 0);
   for (std::uint32_t n = 0; n < entries_.size(); ++n) {
     const MemoEntry& e = entries_[n];
-    std::size_t i = slot_of(e.rule, e.pos, e.arg);
+    std::size_t i = slot_of(e.rule, e.pos, e.arg, e.context);
     while (index_[i] != 0) i = (i + 1) & (index_.size() - 1);
     index_[i] = n + 1;
   }
@@ -39,7 +41,7 @@ void MemoTable::insert(const MemoEntry& e) {
     grow();  // indexes every entry, the new one included
     return;
   }
-  std::size_t i = slot_of(e.rule, e.pos, e.arg);
+  std::size_t i = slot_of(e.rule, e.pos, e.arg, e.context);
   while (index_[i] != 0) i = (i + 1) & (index_.size() - 1);
   index_[i] = static_cast<std::uint32_t>(entries_.size());
 }
@@ -71,6 +73,7 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
   e.rule = &rule;
   e.pos = start;
   e.arg = arg;
+  e.context = s.context();
   e.end = s.position();
   if (note) {
     e.note = static_cast<std::uint32_t>(m.errors.size());

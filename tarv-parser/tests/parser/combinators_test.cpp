@@ -79,16 +79,7 @@ TEST(OptNote, AbsentNotesAndPresentYields) {
 
 TEST(OptNote, PartialMatchIsGivenBackAndCutPasses) {
   Fixture f("( a b");
-  auto r = opt_piece(f.s, [](TokenStream& s) -> Result<Piece> {
-    NodeBuilder b(s);
-    TARV_TRY(l, utils::token(s, TokenKind::Paren));
-    b.add(l);
-    TARV_TRY(e, identifier(s));
-    b.add(e);
-    TARV_TRY(r, utils::token(s, TokenKind::EParen));
-    b.add(r);
-    return b.finish(NodeKind::Primary);
-  });
+  auto r = opt_piece(f.s, g::node(NodeKind::Primary, TokenKind::Paren, identifier, TokenKind::EParen));
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.value().nodes, 0u);
   EXPECT_EQ(f.s.position(), 0u);
@@ -190,24 +181,24 @@ TEST(Alternation, FirstSuccessMergedFailuresAndCut) {
 
 TEST(KeywordChoice, IndexOrOrderedExpectations) {
   Fixture f("- ;");
-  const Token a = Token::of(TokenKind::Plus), b = Token::of(TokenKind::Minus), c = Token::of(TokenKind::Star);
-  auto hit = keyword_choice3(f.s, a, b, c);
+  const TokenKind a = TokenKind::Plus, b = TokenKind::Minus, c = TokenKind::Star;
+  auto hit = keyword_choice(f.s, a, b, c);
   ASSERT_TRUE(hit.ok());
   EXPECT_EQ(hit.value().index, 1);
   EXPECT_EQ(hit.value().metadata.span, (PackedSpan{0, 1, 0}));
-  auto miss = keyword_choice3(f.s, a, b, c);
+  auto miss = keyword_choice(f.s, a, b, c);
   ASSERT_FALSE(miss.ok());
   EXPECT_EQ(miss.failure().error().expected,
             (std::vector<Expectation>{T(TokenKind::Plus), T(TokenKind::Minus), T(TokenKind::Star)}));
   EXPECT_EQ(f.s.position(), 1u);
   f.s.set_position(2);
-  auto eoi = keyword_choice2(f.s, a, b);
+  auto eoi = keyword_choice(f.s, a, b);
   ASSERT_FALSE(eoi.ok());
   EXPECT_FALSE(eoi.failure().error().found);
   EXPECT_EQ(eoi.failure().error().expected.size(), 2u);
 
   f.s.set_position(0);
-  auto node = keyword_node<3>(f.s, NodeKind::BinaryOperator, {a, b, c});
+  auto node = g::keywords(g::BinaryOperatorVariant{}, a, b, c)(f.s);
   ASSERT_TRUE(node.ok());
   tarv_syntax::Node n = f.s.tree().node(f.s.pending().back());
   EXPECT_EQ(n.name(), "BinaryOperator");
@@ -253,7 +244,7 @@ TEST(Label, FollowsTheBodysExpectations) {
   auto r = term(f.s);
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.failure().error().expected,
-            (std::vector<Expectation>{T(TokenKind::Paren), Expectation::of_label("a term")}));
+            (std::vector<Expectation>{T(TokenKind::Paren), Expectation::of_label(error::Label::Identifier)}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Merging errors and failures, context, and errors built at the current position.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <random>
 
@@ -19,7 +21,14 @@ VerboseError at_token(std::uint32_t start, std::vector<Expectation> exp) {
 VerboseError at_eoi(std::vector<Expectation> exp) {
   return VerboseError{std::nullopt, Span{"t.sv", 9, 9}, std::move(exp)};
 }
-Expectation L(std::string_view s) { return Expectation::of_label(s); }
+// Tests name labels by short tags; each tag stands for a distinct label of the table.
+error::Label tag(std::string_view s) {
+  static std::map<std::string, std::uint16_t, std::less<>> ids;
+  auto it = ids.find(s);
+  if (it == ids.end()) it = ids.emplace(std::string(s), static_cast<std::uint16_t>(ids.size())).first;
+  return static_cast<error::Label>(it->second % error::kLabelCount);
+}
+Expectation L(std::string_view s) { return Expectation::of_label(tag(s)); }
 
 TEST(VerboseErrorMerge, Rules) {
   struct Case {
@@ -137,13 +146,13 @@ TEST(ParseFailureMerge, CutWinsAndBacktracksMerge) {
 TEST(ParseFailureMerge, ContextAppendsOnlyWithDetail) {
   ParseFailure f = ParseFailure::cut(at_token(1, {L("body")}));
   f = std::move(f).add_context(Token::of(TokenKind::Comma));
-  f = std::move(f).add_context("a label");
+  f = std::move(f).add_context(tag("a label"));
   EXPECT_TRUE(f.is_cut());
   EXPECT_EQ(f.error().expected,
             (std::vector<Expectation>{L("body"), Expectation::of_token(Token::of(TokenKind::Comma)),
                                       L("a label")}));
   ParseFailure fast = ParseFailure::bare(ParseFailure::Kind::Backtrack);
-  fast = std::move(fast).add_context("ignored");
+  fast = std::move(fast).add_context(tag("ignored"));
   EXPECT_FALSE(fast.detailed());
 }
 

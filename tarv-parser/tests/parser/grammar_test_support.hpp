@@ -1,7 +1,8 @@
-// Running one grammar rule over a short source and rendering what came out:
-// the tree (`Kind start..end`, indented two spaces per depth, optionally
-// pruned below some kinds) with the number of tokens taken, or the merged
-// error with its found token, span and expected list in order.
+// Running one grammar rule over a short source and rendering what came out,
+// for the grammar checks that are no case files: the tree (the common
+// rendering, optionally pruned below some kinds) with the number of tokens
+// taken, or the merged error on one line with its found token, span and
+// expected list in order.
 #pragma once
 #include <algorithm>
 #include <initializer_list>
@@ -11,7 +12,6 @@
 
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
-#include "tarv_parser/parser/rule.hpp"
 #include "tarv_syntax/iter.hpp"
 
 namespace grammar_test {
@@ -31,20 +31,10 @@ inline std::vector<SpannedToken> lex(std::string_view src, std::string_view file
 
 // The tree below `root`; the children of a node whose kind is in `prune` are left out.
 inline std::string dump(tarv_syntax::Node root, std::initializer_list<NodeKind> prune = {}) {
-  std::string out;
-  std::vector<std::pair<tarv_syntax::Node, std::uint32_t>> stack{{root, 0}};
-  while (!stack.empty()) {
-    auto [n, depth] = stack.back();
-    stack.pop_back();
-    out.append(std::size_t{depth} * 2, ' ');
-    out.append(n.name());
-    out.push_back(' ');
-    tarv_syntax::iter::append_span_text(out, n.span(), "t.sv");
-    out.push_back('\n');
-    if (std::find(prune.begin(), prune.end(), n.kind()) != prune.end()) continue;
-    for (std::uint32_t i = n.child_count(); i-- > 0;) stack.emplace_back(n.child(i), depth + 1);
-  }
-  return out;
+  tarv_syntax::iter::RenderOptions options;
+  options.main_file = "t.sv";
+  options.prune = std::span<const NodeKind>(prune.begin(), prune.size());
+  return tarv_syntax::iter::render_tree(root, options);
 }
 
 inline std::string render_error(const VerboseError& e) {
@@ -54,7 +44,7 @@ inline std::string render_error(const VerboseError& e) {
   tarv_syntax::iter::append_span_text(out, e.span, "t.sv");
   for (const auto& x : e.expected) {
     using K = error::Expectation::Kind;
-    if (x.kind == K::Token) out += " `" + x.token.display() + "`";
+    if (x.kind == K::Token) out += " `" + x.token().display() + "`";
     else if (x.kind == K::Label) out += " <" + std::string(x.label()) + ">";
     else out += " <end of input>";
   }
@@ -95,45 +85,5 @@ inline std::string run(std::string_view rule_name, std::string_view src, std::in
   if (!rule) return "no rule " + std::string(rule_name);
   return run(rule, src, prune);
 }
-
-// The rule's own failure, before the parse entry merges the noted errors in.
-inline std::string own_failure(std::string_view rule_name, std::string_view src) {
-  auto toks = lex(src);
-  TokenStream s(toks, {});
-  RuleFn rule = find_rule(std::string(rule_name) + "_parser");
-  if (!rule) return "no rule " + std::string(rule_name);
-  auto r = rule(s);
-  if (r.ok()) return "ok";
-  return render_error(r.failure().error());
-}
-
-// What the rule left noted in the stream's error slot (it may succeed).
-inline std::string noted(std::string_view rule_name, std::string_view src) {
-  auto toks = lex(src);
-  TokenStream s(toks, {});
-  RuleFn rule = find_rule(std::string(rule_name) + "_parser");
-  if (!rule) return "no rule " + std::string(rule_name);
-  (void)rule(s);
-  return s.slot() ? render_error(*s.slot()) : "nothing noted";
-}
-
-// The variant of the node reached from the root through child indices.
-inline int variant_at(std::string_view rule_name, std::string_view src, std::initializer_list<std::uint32_t> path) {
-  auto toks = lex(src);
-  ParseOutcome o = parse_rule(toks, find_rule(std::string(rule_name) + "_parser"));
-  if (o.status != ParseOutcome::Status::Ok) return -1;
-  tarv_syntax::Node n = o.root();
-  for (std::uint32_t i : path) {
-    if (i >= n.child_count()) return -2;
-    n = n.child(i);
-  }
-  return n.variant();
-}
-
-struct Case {
-  const char* rule;
-  const char* src;
-  const char* want;
-};
 
 }  // namespace grammar_test

@@ -14,8 +14,6 @@ using namespace toy;
 using namespace tarv_parser::parser::combinators;
 using error::Expectation;
 
-Result<Metadata> tok(TokenStream& s, TokenKind k) { return utils::token(s, k); }
-
 // Optionally `a b c` (as identifiers, any text), then `;`.
 Result<Piece> abc_then_semi(TokenStream& s) {
   TARV_TRY(o, opt_note(s, [](TokenStream& s) -> Result<Unit> {
@@ -26,17 +24,13 @@ Result<Piece> abc_then_semi(TokenStream& s) {
              return Unit{};
            }));
   (void)o;
-  NodeBuilder b(s);
-  TARV_TRY(semi, tok(s, TokenKind::SColon));
-  b.add(semi);
-  return b.finish(NodeKind::SourceText);
+  return g::node(NodeKind::SourceText, TokenKind::SColon)(s);
 }
 
 Result<Piece> comma_then_semi(TokenStream& s) {
   TARV_TRY(c, optional_token(s, Token::of(TokenKind::Comma)));
   (void)c;
-  TARV_TRY(semi, tok(s, TokenKind::SColon));
-  return NodeBuilder(s).add(semi).finish(NodeKind::SourceText);
+  return g::node(NodeKind::SourceText, TokenKind::SColon)(s);
 }
 
 Result<Piece> noted_then_cut(TokenStream& s) {
@@ -104,12 +98,12 @@ TEST(ParseEntry, ToyGrammarTrees) {
     const char* src;
     const char* want;
   } cases[] = {
-      {"a", "SourceText 0..1\n  Expression 0..1\n    Identifier 0..1\nend 1\n"},
+      {"a", "SourceText 0..1\n  Expression.IncOrDec 0..1\n    Identifier.SimpleIdentifier 0..1\nend 1\n"},
       {"(a+b) , c;",
-       "SourceText 0..10\n  Expression 0..5\n    Primary 0..5\n      SourceText 1..4\n"
-       "        Expression 1..4\n          Identifier 1..2\n          Expression 3..4\n"
-       "            Identifier 3..4\n"
-       "  Expression 8..9\n    Identifier 8..9\nend 8\n"},
+       "SourceText 0..10\n  Expression.IncOrDec 0..5\n    Primary.PrimaryLiteral 0..5\n      SourceText 1..4\n"
+       "        Expression.Primary 1..4\n          Identifier.SimpleIdentifier 1..2\n"
+       "          Expression.IncOrDec 3..4\n            Identifier.SimpleIdentifier 3..4\n"
+       "  Expression.IncOrDec 8..9\n    Identifier.SimpleIdentifier 8..9\nend 8\n"},
       {"a +", "error + 2..3 `a comma` `;`"},
       {"a b", "error b 2..3 `a comma` `;`"},
   };

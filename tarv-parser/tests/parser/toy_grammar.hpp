@@ -1,7 +1,7 @@
 // A small grammar over identifiers and punctuation for exercising the framework:
 //   list := expr (',' expr)* [';']           (SourceText)
 //   expr := term '+' expr | term '*' expr | term   (Expression, variants 0..2; re-parses term)
-//   term := '(' list ')' | identifier          (Primary / Identifier), labelled "a term"
+//   term := '(' list ')' | identifier          (Primary / Identifier), labelled "an identifier"
 // The list inside parentheses makes memoised calls note errors of their own.
 #pragma once
 #include <string>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tarv_parser/lexer/lexer.hpp"
+#include "tarv_parser/parser/grammar.hpp"
 #include "tarv_parser/parser/parse.hpp"
-#include "tarv_parser/parser/rule.hpp"
 #include "tarv_syntax/iter.hpp"
 
 namespace toy {
@@ -18,6 +18,7 @@ namespace toy {
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
 using tarv_parser::lexer::tokens::Token;
+namespace g = tarv_parser::parser::grammar;
 
 inline Token tk(TokenKind k) { return Token::of(k); }
 
@@ -30,78 +31,36 @@ inline constexpr MemoRule kTerm{"term"};
 Result<Piece> expr(TokenStream& s);
 Result<Piece> list(TokenStream& s);
 
+// The toy's expression variants are its own numbering of the kind's variants.
+constexpr auto kPlus = static_cast<g::ExpressionVariant>(0);
+constexpr auto kStar = static_cast<g::ExpressionVariant>(1);
+constexpr auto kTermOnly = static_cast<g::ExpressionVariant>(2);
+
 inline Result<Piece> identifier(TokenStream& s) {
-  using combinators::verified_map;
-  TARV_TRY(t, verified_map(s, utils::next_token, [](utils::MatchedToken m) {
-             return m.token->token.kind == TokenKind::SimpleIdentifier ? std::optional(m)
-                                                                         : std::nullopt;
-           }));
-  return NodeBuilder(s).add(t.metadata()).finish(NodeKind::Identifier);
+  return g::node(NodeKind::Identifier, [](TokenStream& s) -> Result<Metadata> {
+    using combinators::verified_map;
+    TARV_TRY(t, verified_map(s, utils::next_token, [](utils::MatchedToken m) {
+               return m.token->token.kind == TokenKind::SimpleIdentifier ? std::optional(m) : std::nullopt;
+             }));
+    return t.metadata();
+  })(s);
 }
 
 inline Result<Piece> term(TokenStream& s) {
-  return memoized(s, kTerm, 0, [](TokenStream& s) -> Result<Piece> {
+  return g::memo(kTerm, [](TokenStream& s) -> Result<Piece> {
     ++g_term_bodies;
-    return utils::with_label(s, "a term", [](TokenStream& s) {
-      return combinators::alt(
-          s,
-          [](TokenStream& s) -> Result<Piece> {
-            NodeBuilder b(s);
-            TARV_TRY(l, utils::token(s, TokenKind::Paren));
-            b.add(l);
-            TARV_TRY(e, list(s));
-            b.add(e);
-            TARV_TRY(r, utils::token(s, TokenKind::EParen));
-            b.add(r);
-            return b.finish(NodeKind::Primary);
-          },
-          identifier);
-    });
-  });
-}
-
-inline Result<Piece> binary(TokenStream& s, TokenKind op, std::uint16_t variant) {
-  NodeBuilder b(s);
-  TARV_TRY(l, term(s));
-  b.add(l);
-  TARV_TRY(o, utils::token(s, op));
-  b.add(o);
-  TARV_TRY(r, expr(s));
-  b.add(r);
-  return b.finish(NodeKind::Expression, variant);
+    return g::labelled(g::Label::Identifier, g::alt(g::node(NodeKind::Primary, g::K::Paren, list, g::K::EParen), identifier))(s);
+  })(s);
 }
 
 inline Result<Piece> expr(TokenStream& s) {
-  return memoized(s, kExpr, 0, [](TokenStream& s) {
-    return combinators::alt(
-        s, [](TokenStream& s) { return binary(s, TokenKind::Plus, 0); },
-        [](TokenStream& s) { return binary(s, TokenKind::Star, 1); },
-        [](TokenStream& s) -> Result<Piece> {
-          NodeBuilder b(s);
-          TARV_TRY(t, term(s));
-          b.add(t);
-          return b.finish(NodeKind::Expression, 2);
-        });
-  });
+  return g::memo(kExpr, g::alt(g::node(kPlus, term, g::K::Plus, expr), g::node(kStar, term, g::K::Star, expr),
+                               g::node(kTermOnly, term)))(s);
 }
 
+// The comma pairs are one list part, each pair a tuple: merged group by group.
 inline Result<Piece> list(TokenStream& s) {
-  NodeBuilder b(s);
-  TARV_TRY(first, expr(s));
-  b.add(first);
-  // The comma pairs are one list part, each pair a tuple: merged group by group.
-  TARV_TRY(rest, combinators::repeat_pieces(s, [](TokenStream& s) -> Result<Piece> {
-             SpanAcc pair(s);
-             TARV_TRY(c, utils::token(s, TokenKind::Comma));
-             pair.add(c);
-             TARV_TRY(e, expr(s));
-             pair.add(e);
-             return pair.piece();
-           }));
-  b.add(rest);
-  TARV_TRY(semi, combinators::opt_note(s, [](TokenStream& s) { return utils::token(s, TokenKind::SColon); }));
-  if (semi) b.add(*semi);
-  return b.finish(NodeKind::SourceText);
+  return g::node(NodeKind::SourceText, expr, g::many(g::K::Comma, expr), g::opt(g::K::SColon))(s);
 }
 
 // Tokens of `src` as file `file`, newlines dropped.
@@ -121,7 +80,7 @@ inline std::string render(const ParseOutcome& o, std::string_view file = "t.sv")
   std::string out;
   switch (o.status) {
     case ParseOutcome::Status::Ok:
-      for (auto id : o.roots) out += tarv_syntax::iter::dump_tree(o.tree.node(id), file);
+      for (auto id : o.roots) out += tarv_syntax::iter::render_tree(o.tree.node(id), {file});
       out += "end " + std::to_string(o.end) + "\n";
       return out;
     case ParseOutcome::Status::Error: {
@@ -130,7 +89,7 @@ inline std::string render(const ParseOutcome& o, std::string_view file = "t.sv")
       out += " ";
       tarv_syntax::iter::append_span_text(out, o.error.span, file);
       for (const auto& e : o.error.expected) {
-        out += e.kind == error::Expectation::Kind::Token ? " `" + token_text(e.token) + "`"
+        out += e.kind == error::Expectation::Kind::Token ? " `" + token_text(e.token()) + "`"
                                                          : " <" + std::string(e.label()) + ">";
       }
       return out;

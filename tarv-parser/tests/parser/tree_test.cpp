@@ -13,6 +13,7 @@ using tarv_syntax::kNodeKindNames;
 using tarv_syntax::Node;
 using tarv_syntax::NodeRec;
 using tarv_syntax::iter::NodeIter;
+using tarv_parser::parser::detail::NodeBuilder;
 
 TEST(NodeKinds, NamesByNumber) {
   EXPECT_EQ(kNodeKindCount, 768);
@@ -52,6 +53,31 @@ TEST(Tree, ChildrenSpansAndNodeIter) {
   EXPECT_EQ(t.node(e).span().end, 0u);
 }
 
+TEST(Render, VariantNamesPruneAndHiddenEmptyNodes) {
+  auto toks = lex("a b", "m.sv");
+  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const NodeId id = t.add(NodeKind::Identifier, 1, {0, 1, 0}, {});
+  const NodeId bits = t.add(NodeKind::BitSelect, 0, {}, {});
+  const NodeId sel_kids[] = {bits};
+  const NodeId sel = t.add(NodeKind::Select, 0, {}, sel_kids);
+  const NodeId kids[] = {id, sel};
+  const NodeId p = t.add(NodeKind::Primary, 1, {0, 3, 0}, kids);
+  using tarv_syntax::iter::RenderOptions;
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(p), {"m.sv"}),
+            "Primary.HierarchicalIdentifier 0..3\n  Identifier.EscapedIdentifier 0..1\n  Select :0..0\n"
+            "    BitSelect :0..0\n");
+  RenderOptions hide{"other.sv"};
+  hide.hide_empty = true;
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(p), hide),
+            "Primary.HierarchicalIdentifier m.sv:0..3\n  Identifier.EscapedIdentifier m.sv:0..1\n");
+  const NodeKind prune[] = {NodeKind::Primary};
+  RenderOptions pruned{"m.sv"};
+  pruned.prune = prune;
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(p), pruned), "Primary.HierarchicalIdentifier 0..3\n");
+  // A variant number past the kind's names prints the kind alone.
+  EXPECT_EQ(tarv_syntax::variant_name(NodeKind::Identifier, 7), "");
+}
+
 TEST(Tree, RewindKeepsProtectedNodes) {
   Tree t;
   t.add(NodeKind::Identifier, 0, {}, {});
@@ -85,10 +111,10 @@ TEST(Tree, DeepTreesAreWalkedWithoutRecursion) {
   EXPECT_TRUE(tarv_syntax::iter::same_tree(t.node(prev), copy.node(prev)));
   EXPECT_FALSE(tarv_syntax::iter::same_tree(t.node(prev), copy.node(prev - 1)));
   // The dump's indentation stops growing, so its size stays linear in the node count.
-  const std::string dump = tarv_syntax::iter::dump_tree(t.node(prev), "");
+  const std::string dump = tarv_syntax::iter::render_tree(t.node(prev));
   EXPECT_LT(dump.size(), std::size_t{kDepth} * 200);
   EXPECT_NE(dump.find("\n" + std::string(128, ' ') + "[depth 65] Primary"), std::string::npos);
-  EXPECT_EQ(dump.substr(0, 11), "Primary 0..");
+  EXPECT_EQ(dump.substr(0, 26), "Primary.PrimaryLiteral 0..");
 }
 
 TEST(NodeBuilder, MergesGroupByGroupAcrossFiles) {
@@ -128,12 +154,20 @@ TEST(NodeBuilder, NodeWithoutTokensHasTheEmptySpan) {
   EXPECT_EQ(s.tree().node(s.pending().back()).child_count(), 1u);
 }
 
-TEST(NodeBuilder, RefusesPiecesLeftOut) {
+// A node's children are every node parsed since it started: a hand-written
+// step that drops a piece it parsed cannot lose that node from the tree.
+TEST(NodeCombinator, EveryNodeParsedIsAChild) {
   auto toks = lex("a b");
   TokenStream s(toks, {});
-  NodeBuilder b(s);
-  ASSERT_TRUE(identifier(s).ok());  // parsed but never added
-  EXPECT_THROW(b.finish(NodeKind::Expression), std::logic_error);
+  auto dropping = [](TokenStream& s) -> Result<Piece> {
+    TARV_TRY(first, identifier(s));
+    (void)first;
+    return identifier(s);
+  };
+  ASSERT_TRUE(g::node(NodeKind::Expression, dropping)(s).ok());
+  tarv_syntax::Node n = s.tree().node(s.pending().back());
+  EXPECT_EQ(n.child_count(), 2u);
+  EXPECT_EQ(n.child(0).span().start, 0u);
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ inline std::string err_str(const PE& e) {
           for (std::size_t i = 0; i < v.err.expected.size(); ++i) {
             const auto& x = v.err.expected[i];
             if (i) s += "|";
-            s += x.kind == tarv_parser::error::Expectation::Kind::Label ? std::string(x.label()) : text_of(x.token);
+            s += x.kind == tarv_parser::error::Expectation::Kind::Label ? std::string(x.label()) : text_of(x.token());
           }
           return s + "]";
         }

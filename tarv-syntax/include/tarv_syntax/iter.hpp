@@ -1,6 +1,7 @@
 // NodeIter, the ordered node list that `children` returns, and the iterative
-// walks over a tree (preorder visit, text dump, structural comparison).
+// walks over a tree (preorder visit, the text rendering, structural comparison).
 #pragma once
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,10 +50,22 @@ void walk_preorder(Node root, Visit&& visit) {
   }
 }
 
-// One line per node, indented two spaces per depth (beyond depth 64 the indent
-// stays put and `[depth N] ` precedes the node): `KindName start..end`,
-// the range prefixed with `file:` when the node's file is not `main_file`.
-std::string dump_tree(Node root, std::string_view main_file);
+struct RenderOptions {
+  // Spans in this file print as `start..end`, others as `file:start..end`.
+  std::string_view main_file;
+  // Leave out nodes with the empty span (no token at all), with what is below them.
+  bool hide_empty = false;
+  // The children of nodes of these kinds are left out.
+  std::span<const NodeKind> prune = {};
+};
+
+// The one text form of a tree, shared by the tests, the developer tool and the
+// bindings: one line per node, `Kind.Variant start..end` (`Kind start..end` for
+// a kind without named variants), indented two spaces per depth. Beyond depth
+// 64 the indent stays put and `[depth N] ` precedes the node, so a very deep
+// tree renders in linear size.
+std::string render_tree(Node root, const RenderOptions& options = {});
+void render_tree_to(std::string& out, Node root, const RenderOptions& options);
 void append_span_text(std::string& out, const Span& span, std::string_view main_file);
 
 // True when both trees have the same shape, kinds, variants and spans.

@@ -101,6 +101,8 @@ class Node {
   NodeKind kind() const noexcept { return tree_->rec(id_).kind; }
   std::uint16_t variant() const noexcept { return tree_->rec(id_).variant; }
   std::string_view name() const noexcept { return kNodeKindNames[static_cast<std::uint16_t>(kind())]; }
+  // The variant's name, empty for a kind without named variants.
+  std::string_view variant_name() const noexcept;
   Span span() const noexcept { return tree_->spans().unpack(tree_->rec(id_).span); }
   PackedSpan packed_span() const noexcept { return tree_->rec(id_).span; }
   std::uint32_t child_count() const noexcept { return tree_->rec(id_).child_count; }
@@ -120,8 +122,22 @@ class Node {
 
 inline Node Tree::node(NodeId id) const noexcept { return Node{this, id}; }
 
-inline std::string_view node_kind_name(NodeKind k) noexcept {
+constexpr std::string_view node_kind_name(NodeKind k) noexcept {
   return kNodeKindNames[static_cast<std::uint16_t>(k)];
 }
 
+// How many named variants a kind has (0 for a kind without alternatives).
+constexpr std::uint16_t variant_count(NodeKind k) noexcept { return kVariantCount[static_cast<std::uint16_t>(k)]; }
+
+// The name of variant `v` of kind `k`; empty for a kind without named variants
+// or a number past its last variant.
+constexpr std::string_view variant_name(NodeKind k, std::uint16_t v) noexcept {
+  const auto i = static_cast<std::uint16_t>(k);
+  return v < kVariantCount[i] ? kVariantNames[kVariantFirst[i] + v] : std::string_view{};
+}
+
+}  // namespace tarv_syntax
+
+namespace tarv_syntax {
+inline std::string_view Node::variant_name() const noexcept { return tarv_syntax::variant_name(kind(), variant()); }
 }  // namespace tarv_syntax

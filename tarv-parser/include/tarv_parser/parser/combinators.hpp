@@ -1,8 +1,10 @@
-// Combinators the rules are written with: optional and repeated parts that note
-// their swallowed failure, alternation with error merging, look-aheads, verified
-// map and the shared keyword-choice bodies.
+// The combinator functions under the grammar combinators (grammar.hpp): optional
+// and repeated parts that note their swallowed failure, alternation with error
+// merging, look-aheads, verified map and the keyword choice.
 #pragma once
 #include <array>
+#include <span>
+#include <tuple>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -34,6 +36,9 @@ Result<Piece> opt_piece(TokenStream& s, P&& p) {
 
 inline Result<std::optional<Metadata>> optional_token(TokenStream& s, const Token& t) {
   return opt_note(s, [&](TokenStream& st) { return utils::token(st, t); });
+}
+inline Result<std::optional<Metadata>> optional_token(TokenStream& s, TokenKind k) {
+  return opt_note(s, [k](TokenStream& st) { return utils::token(st, k); });
 }
 
 // Zero or more p, folded from `init` with `step(acc, value)`. Ends at the first
@@ -81,34 +86,48 @@ Result<Piece> repeat_pieces(TokenStream& s, P&& p) {
   return acc.piece();
 }
 
+namespace detail {
+// One frame for all the alternatives: each attempt returns before the next
+// starts, so a long choice costs no deeper stack than a short one.
+template <class R, class Tuple, std::size_t... I>
+R alt_all(TokenStream& s, const Tuple& alternatives, std::index_sequence<I...>) {
+  const Checkpoint cp = s.checkpoint();
+  std::optional<ParseFailure> acc;
+  std::optional<R> done;
+  auto attempt = [&](auto index, auto& p) -> bool {
+    // The first alternative starts where the checkpoint was taken: no rewind.
+    if constexpr (decltype(index)::value > 0) s.rewind(cp);
+    R r = p(s);
+    if (r.ok()) {
+      done.emplace(std::move(r));
+      return true;
+    }
+    ParseFailure f = std::move(r).take_failure();
+    if (!f.is_backtrack()) {
+      done.emplace(std::move(f));
+      return true;
+    }
+    if (!acc) {
+      acc = std::move(f);
+    } else if (acc->detailed() || f.detailed()) {
+      acc = ParseFailure::or_(std::move(*acc), std::move(f));
+    }  // two bare Backtracks (the fast pass) merge into the first as it is
+    return false;
+  };
+  (attempt(std::integral_constant<std::size_t, I>{}, std::get<I>(alternatives)) || ...);
+  if (done) return std::move(*done);
+  return std::move(*acc);
+}
+}  // namespace detail
+
 // Alternation: each alternative from the same checkpoint; the first success or
 // the first Cut ends it; Backtracks merge left to right. When all fail the
 // position is left where the last alternative stopped.
 template <class P0, class... Ps>
 auto alt(TokenStream& s, P0&& first, Ps&&... rest) -> std::invoke_result_t<P0&, TokenStream&> {
   using R = std::invoke_result_t<P0&, TokenStream&>;
-  const Checkpoint cp = s.checkpoint();
-  std::optional<ParseFailure> acc;
-  std::optional<R> done;
-  auto attempt = [&](auto& p) {
-    if (done) return;
-    s.rewind(cp);
-    R r = p(s);
-    if (r.ok()) {
-      done.emplace(std::move(r));
-      return;
-    }
-    ParseFailure f = std::move(r).take_failure();
-    if (!f.is_backtrack()) {
-      done.emplace(std::move(f));
-      return;
-    }
-    acc = acc ? ParseFailure::or_(std::move(*acc), std::move(f)) : std::move(f);
-  };
-  attempt(first);
-  (attempt(rest), ...);
-  if (done) return std::move(*done);
-  return std::move(*acc);
+  return detail::alt_all<R>(s, std::forward_as_tuple(first, rest...),
+                            std::make_index_sequence<1 + sizeof...(Ps)>{});
 }
 
 // Look-ahead: runs p and comes back to the start whatever the outcome. Nodes
@@ -164,14 +183,12 @@ struct KeywordChoice {
   Metadata metadata;
 };
 
-// Tries the tokens in order; none matching is a Backtrack expecting all of
-// them in that order.
-template <std::size_t N>
-Result<KeywordChoice> keyword_choice(TokenStream& s, const std::array<Token, N>& ts) {
-  const SpannedToken* next = s.peek();
-  if (next) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (next->token == ts[i]) {
+// The one keyword-choice body, for any number of tokens: tries them in order;
+// none matching is a Backtrack expecting all of them in that order.
+inline Result<KeywordChoice> keyword_choice(TokenStream& s, std::span<const TokenKind> kinds) {
+  if (const SpannedToken* next = s.peek()) {
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+      if (next->token == Token::of(kinds[i])) {
         const std::uint32_t at = s.position();
         s.set_position(at + 1);
         return KeywordChoice{static_cast<std::uint16_t>(i), Metadata::make(at, next->span)};
@@ -179,21 +196,13 @@ Result<KeywordChoice> keyword_choice(TokenStream& s, const std::array<Token, N>&
     }
   }
   ParseFailure f = backtrack_here(s);
-  for (const Token& t : ts) f = std::move(f).add_context(t);
+  for (const TokenKind k : kinds) f = std::move(f).add_context(k);
   return f;
 }
-Result<KeywordChoice> keyword_choice2(TokenStream& s, Token t0, Token t1);
-Result<KeywordChoice> keyword_choice3(TokenStream& s, Token t0, Token t1, Token t2);
-Result<KeywordChoice> keyword_choice4(TokenStream& s, Token t0, Token t1, Token t2, Token t3);
-Result<KeywordChoice> keyword_choice6(TokenStream& s, Token t0, Token t1, Token t2, Token t3,
-                                      Token t4, Token t5);
-
-// A rule whose alternatives are single keywords or operators: one node of
-// `kind` whose variant is the matched token's index, span that token's.
-template <std::size_t N>
-Result<Piece> keyword_node(TokenStream& s, NodeKind kind, const std::array<Token, N>& ts) {
-  TARV_TRY(c, keyword_choice(s, ts));
-  return NodeBuilder(s).add(c.metadata).finish(kind, c.index);
+template <class... Ks>
+Result<KeywordChoice> keyword_choice(TokenStream& s, TokenKind first, Ks... rest) {
+  const TokenKind kinds[] = {first, rest...};
+  return keyword_choice(s, std::span<const TokenKind>(kinds));
 }
 
 }  // namespace tarv_parser::parser::combinators

@@ -1,4 +1,5 @@
-// Memoisation of a rule's outcome by (rule, argument, start position), replaying
+// Memoisation of a rule's outcome by (rule, argument, start position, grammar
+// context), replaying
 // exactly what the first attempt did: its end position, its nodes or its
 // failure, and the errors it noted in the stream's slot.
 #pragma once
@@ -37,6 +38,7 @@ struct MemoEntry {
   std::uint32_t refs_count = 0;
   std::uint32_t note = kNoMemoError;  // index into errors (exact pass)
   MemoOutcome outcome = MemoOutcome::Success;
+  Context context = Context::None;  // part of the key: the flags in force at the call
 };
 
 // Entries sit densely in insertion order; the open-addressing index holds
@@ -44,7 +46,8 @@ struct MemoEntry {
 // bytes of index (kept at most half full).
 class MemoTable {
  public:
-  const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept;
+  const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
+                        Context context = Context::None) const noexcept;
   void insert(const MemoEntry& e);
   std::size_t size() const noexcept { return entries_.size(); }
   std::size_t bytes_used() const noexcept {
@@ -55,7 +58,7 @@ class MemoTable {
   std::vector<VerboseError> errors;
 
  private:
-  std::size_t slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg) const noexcept;
+  std::size_t slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg, Context context) const noexcept;
   void grow();
 
   std::vector<MemoEntry> entries_;
@@ -70,14 +73,14 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
 }  // namespace memo_detail
 
 // Runs `body(s)` for `rule` at the current position with `arg`, or replays a
-// remembered outcome. Also guards the stack, as memoised rules are the
-// recursive ones.
+// remembered outcome; the grammar context in force is part of the key. Also
+// guards the stack, as memoised rules are the recursive ones.
 template <class F>
 Result<Piece> memoized(TokenStream& s, const MemoRule& rule, std::uint32_t arg, F&& body) {
   TARV_STACK_GUARD(s, rule.name);
   if (!s.memo_enabled()) return body(s);
   const std::uint32_t start = s.position();
-  if (const MemoEntry* e = s.memo().find(&rule, start, arg)) return memo_detail::replay(s, *e);
+  if (const MemoEntry* e = s.memo().find(&rule, start, arg, s.context())) return memo_detail::replay(s, *e);
   const std::uint32_t base = s.pending_size();
   const bool exact = s.exact_errors();
   if (exact) s.push_note_frame();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tarv_parser/parser/token_stream.hpp"
+#include "tarv_syntax/iter.hpp"
 
 namespace tarv_parser::parser {
 
@@ -49,12 +50,44 @@ ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, Parse
 // The entry for a whole source: the top rule source_text.
 ParseOutcome parse(std::span<const SpannedToken> tokens, ParseOptions options = {});
 
-// Every rule by its `<name>_parser` name, for the developer tool and tests.
+// The text form of an error: `error <found token, or <eoi>> start..end`, then
+// one expectation per line, indented two spaces: `` `token` ``, `<label text>`
+// or `<end of input>`.
+std::string render_error(const VerboseError& e, std::string_view main_file);
+// The text form of an outcome, as the case files and the developer tool show
+// it: each root's tree (tarv_syntax::iter::render_tree) then `end N` (the
+// tokens consumed); or the error; or `stack exhausted: <message>`; or
+// `internal: <message>`.
+std::string render_outcome(const ParseOutcome& o, const tarv_syntax::iter::RenderOptions& options);
+
+// Every rule of the grammar table that takes no argument, for the developer
+// tool and the tests: its function's name (`<rule>_parser`), its rule name, the
+// function, and whether it is still a stub.
 struct RuleEntry {
   std::string_view name;
+  std::string_view rule;
   RuleFn fn;
+  bool stub;
 };
 std::span<const RuleEntry> rule_registry() noexcept;
+// By function name (`primary_parser`) or rule name (`primary`); null when unknown.
 RuleFn find_rule(std::string_view name) noexcept;
+
+// The binding-power rules (`expression_bp_parser` and its sisters), for tests.
+using PowerRuleFn = Result<Piece> (*)(TokenStream&, BindingPower);
+struct PowerRuleEntry {
+  std::string_view name;
+  std::string_view rule;
+  PowerRuleFn fn;
+};
+std::span<const PowerRuleEntry> power_rule_registry() noexcept;
+PowerRuleFn find_power_rule(std::string_view name) noexcept;
+
+// The stub rules that parses on the calling thread reached since the last
+// clear, in table order: a result that differs from the one expected may only
+// mean that a rule it needs is not written yet. Stubs are tracked from the
+// first clear on (tests only).
+std::vector<std::string_view> reached_stubs();
+void clear_reached_stubs() noexcept;
 
 }  // namespace tarv_parser::parser

@@ -12,6 +12,7 @@
 namespace tarv_parser::parser {
 
 using error::Expectation;
+using error::Label;
 using error::VerboseError;
 
 struct ParseFailure {
@@ -55,7 +56,11 @@ struct ParseFailure {
     if (detail) detail->push(Expectation::of_token(t));
     return std::move(*this);
   }
-  ParseFailure add_context(std::string_view label) && {
+  ParseFailure add_context(lexer::tokens::TokenKind k) && {
+    if (detail) detail->push(Expectation::of_token(k));
+    return std::move(*this);
+  }
+  ParseFailure add_context(Label label) && {
     if (detail) detail->push(Expectation::of_label(label));
     return std::move(*this);
   }

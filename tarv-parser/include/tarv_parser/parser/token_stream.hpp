@@ -22,6 +22,26 @@ using tarv_syntax::metadata::PackedSpan;
 
 class MemoTable;
 
+// A binding power: operators are taken while their left power is at least the
+// caller's minimum.
+using BindingPower = std::uint8_t;
+
+// Grammar context: flags that change how some rules parse. The memo keys every
+// remembered outcome by the flags in force, so a flag added here can never be
+// forgotten by a memoised rule.
+enum class Context : std::uint16_t {
+  None = 0,
+  // Inside an attribute value a constant expression ends before a `*` that a
+  // `)` follows: that pair closes the attribute instance.
+  AttributeValue = 1u << 0,
+};
+constexpr Context operator|(Context a, Context b) noexcept {
+  return static_cast<Context>(static_cast<std::uint16_t>(a) | static_cast<std::uint16_t>(b));
+}
+constexpr Context operator&(Context a, Context b) noexcept {
+  return static_cast<Context>(static_cast<std::uint16_t>(a) & static_cast<std::uint16_t>(b));
+}
+
 // What a tree-building parser contributes to its parent: its merged span and
 // how many node ids it left on the stream's pending list (a node rule leaves
 // one: itself; a group leaves its pieces' nodes; a token leaves none).
@@ -95,12 +115,10 @@ class TokenStream {
   MemoTable& memo() noexcept { return *memo_; }
   std::uintptr_t stack_limit() const noexcept { return stack_limit_; }
 
-  // --- attribute values
-  // Inside an attribute value a constant expression ends before a `*` that
-  // a `)` follows: that pair closes the attribute instance.
-  bool in_attribute_value() const noexcept { return attribute_values_ != 0; }
-  void enter_attribute_value() noexcept { ++attribute_values_; }
-  void leave_attribute_value() noexcept { --attribute_values_; }
+  // --- grammar context
+  Context context() const noexcept { return context_; }
+  bool in(Context c) const noexcept { return (context_ & c) != Context::None; }
+  void set_context(Context c) noexcept { context_ = c; }
 
  private:
   std::span<const SpannedToken> tokens_;
@@ -111,7 +129,7 @@ class TokenStream {
   std::vector<NodeId> pending_;
   std::unique_ptr<MemoTable> memo_;
   std::uintptr_t stack_limit_;
-  std::uint32_t attribute_values_ = 0;
+  Context context_ = Context::None;
 };
 
 // Span merging for a group of pieces (a tuple, a list, a node's parts).
@@ -129,10 +147,13 @@ class SpanAcc {
   Piece acc_;
 };
 
-// Builds one node out of the pieces added to it, in order. Each added piece's
-// nodes must already be on the pending list (the parsers that produced them
-// put them there); finishing moves them into the node's child list and leaves
-// the new node there instead.
+namespace detail {
+
+// Builds one node out of the pieces added to it, in order. The parsers that
+// produced the pieces left their nodes on the pending list; finishing makes
+// every node left there since the builder started the new node's children and
+// leaves the new node in their place. Rules never hold a builder: the `node`
+// combinator owns it and adds every part, so no part can be left out.
 class NodeBuilder {
  public:
   explicit NodeBuilder(TokenStream& s) noexcept : s_(s), base_(s.pending_size()), acc_(s) {}
@@ -142,7 +163,14 @@ class NodeBuilder {
       : s_(s), base_(s.pending_size() - first.nodes), acc_(s) {
     acc_.add(first);
   }
+  // Starts over pieces parsed before the builder existed, whose `nodes` nodes
+  // are the last on the pending list; add them next, in order.
+  NodeBuilder(TokenStream& s, std::uint32_t nodes) noexcept : s_(s), base_(s.pending_size() - nodes), acc_(s) {}
+  // Starts over the pending list as it was at `base` (a size read earlier).
+  struct AtBase {};
+  NodeBuilder(TokenStream& s, AtBase, std::uint32_t base) noexcept : s_(s), base_(base), acc_(s) {}
 
+  SpanAcc& acc() noexcept { return acc_; }
   NodeBuilder& add(const Piece& p) noexcept {
     acc_.add(p);
     return *this;
@@ -154,5 +182,7 @@ class NodeBuilder {
   std::uint32_t base_;
   SpanAcc acc_;
 };
+
+}  // namespace detail
 
 }  // namespace tarv_parser::parser

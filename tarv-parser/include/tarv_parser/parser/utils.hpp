@@ -49,7 +49,13 @@ inline Result<Metadata> token(TokenStream& s, const Token& t) {
   s.set_position(i + 1);
   return Metadata::make(i, next->span);
 }
-inline Result<Metadata> token(TokenStream& s, TokenKind k) { return token(s, Token::of(k)); }
+inline Result<Metadata> token(TokenStream& s, TokenKind k) {
+  const SpannedToken* next = s.peek();
+  if (!next || !(next->token == Token::of(k))) return backtrack_here(s).add_context(k);
+  const std::uint32_t i = s.position();
+  s.set_position(i + 1);
+  return Metadata::make(i, next->span);
+}
 
 // Consumes whatever token comes next; at the end of the input a Backtrack with
 // no expectation. Rules accepting a token by kind run it under verified_map.
@@ -70,7 +76,7 @@ inline Result<tarv_syntax::metadata::NonTriviaTokens> non_trivia_parser(TokenStr
 // A rule that names a label: when `body` fails (either kind) the label is
 // appended after the body's own expectations; the position is not rewound.
 template <class P>
-auto with_label(TokenStream& s, std::string_view label, P&& body) -> std::invoke_result_t<P&, TokenStream&> {
+auto with_label(TokenStream& s, Label label, P&& body) -> std::invoke_result_t<P&, TokenStream&> {
   auto r = body(s);
   if (!r.ok()) return std::move(r).take_failure().add_context(label);
   return r;

@@ -2,337 +2,69 @@
 // function calls by name, system calls, randomize calls and argument lists.
 // The subroutine call is memoised by position: a primary, a constant primary
 // and a module-path primary may each try it at the same token.
-#include "tarv_parser/parser/expressions/subroutine_calls.hpp"
-
-#include "rule_helpers.hpp"
-#include "tarv_parser/parser/expressions/expressions.hpp"
-#include "tarv_parser/parser/expressions/primaries.hpp"
-#include "tarv_parser/parser/general/attributes.hpp"
-#include "tarv_parser/parser/general/identifiers.hpp"
-#include "tarv_parser/parser/pending_rules.hpp"
+#include "tarv_parser/parser/grammar.hpp"
 
 namespace tarv_parser::parser::expressions::subroutine_calls {
 
 namespace {
-
-using rule_helpers::next_is;
-using rule_helpers::tok;
-using rule_helpers::wrap;
-using K = TokenKind;
-using rule_helpers::Rule;
-namespace ex = ::tarv_parser::parser::expressions::expressions;
-namespace ids = ::tarv_parser::parser::general::identifiers;
-using general::attributes::attribute_instance_vec_parser;
 
 inline constexpr MemoRule kSubroutineCall{"subroutine call"};
 // A call's arguments are read again when the same call is tried as another
 // kind (a let expression root, then a task or function call).
 inline constexpr MemoRule kListOfArguments{"list of arguments"};
 
-Result<Piece> optional_expression(TokenStream& s) { return combinators::opt_piece(s, ex::expression_parser); }
-
 // `.` identifier `(` [expression] `)`: one named argument, without its comma.
-Result<Piece> named_argument(TokenStream& s) {
-  SpanAcc g(s);
-  TARV_TRY(dot, tok(s, K::Period));
-  g.add(dot);
-  TARV_TRY(name, ids::identifier_parser(s));
-  g.add(name);
-  TARV_TRY(open, tok(s, K::Paren));
-  g.add(open);
-  TARV_TRY(e, optional_expression(s));
-  g.add(e);
-  TARV_TRY(close, tok(s, K::EParen));
-  g.add(close);
-  return g.piece();
-}
+constexpr auto kNamedArgument = seq(K::Period, identifier_parser, K::Paren, opt(expression_parser), K::EParen);
+constexpr auto kNamedArguments = many(K::Comma, kNamedArgument);
+constexpr auto kArguments = opt(K::Paren, list_of_arguments_parser, K::EParen);
 
-Result<Piece> named_repeat(TokenStream& s) {
-  return combinators::repeat_pieces(s, [](TokenStream& s) -> Result<Piece> {
-    SpanAcc g(s);
-    TARV_TRY(comma, tok(s, K::Comma));
-    g.add(comma);
-    TARV_TRY(arg, named_argument(s));
-    g.add(arg);
-    return g.piece();
-  });
-}
-
-Result<Piece> positional_repeat(TokenStream& s) {
-  return combinators::repeat_pieces(s, [](TokenStream& s) -> Result<Piece> {
-    SpanAcc g(s);
-    TARV_TRY(comma, tok(s, K::Comma));
-    g.add(comma);
-    TARV_TRY(not_named, peek_not_token(s, K::Period));
-    (void)not_named;
-    TARV_TRY(e, optional_expression(s));
-    g.add(e);
-    return g.piece();
-  });
-}
-
-// identifier {`,` identifier}, each wrapped in `name_kind` when given.
-Result<Piece> name_list(TokenStream& s, Rule name, NodeKind kind) {
-  NodeBuilder b(s);
-  TARV_TRY(first, name(s));
-  b.add(first);
-  TARV_TRY(rest, combinators::repeat_pieces(s, [name](TokenStream& s) -> Result<Piece> {
-             SpanAcc g(s);
-             TARV_TRY(comma, tok(s, K::Comma));
-             g.add(comma);
-             TARV_TRY(n, name(s));
-             g.add(n);
-             return g.piece();
-           }));
-  b.add(rest);
-  return b.finish(kind);
-}
-
-// The three forms of a system call; each reads the name itself.
-Result<Piece> system_call_with_arguments(TokenStream& s) {
-  NodeBuilder b(s);
-  TARV_TRY(name, ids::system_tf_identifier_parser(s));
-  b.add(name);
-  if (!next_is(s, K::Paren)) {
-    TARV_TRY(none, optional_parenthesized_arguments(s, K::Paren, K::EParen));
-    b.add(none);
-    return b.finish(NodeKind::SystemTfCall, 0);
-  }
-  // A parenthesis that is not a whole argument list is left to the other forms.
-  SpanAcc g(s);
-  TARV_TRY(open, tok(s, K::Paren));
-  g.add(open);
-  TARV_TRY(list, list_of_arguments_parser(s));
-  g.add(list);
-  TARV_TRY(close, tok(s, K::EParen));
-  g.add(close);
-  b.add(g.piece());
-  return b.finish(NodeKind::SystemTfCall, 0);
-}
-
-Result<Piece> system_call_with_data_type(TokenStream& s) {
-  NodeBuilder b(s);
-  TARV_TRY(name, ids::system_tf_identifier_parser(s));
-  b.add(name);
-  TARV_TRY(open, tok(s, K::Paren));
-  b.add(open);
-  TARV_TRY(type, pending::data_type_parser(s));
-  b.add(type);
-  TARV_TRY(e, optional_token_expression(s, K::Comma));
-  b.add(e);
-  TARV_TRY(close, tok(s, K::EParen));
-  b.add(close);
-  return b.finish(NodeKind::SystemTfCall, 1);
-}
-
-Result<Piece> system_call_with_clocking_event(TokenStream& s) {
-  NodeBuilder b(s);
-  TARV_TRY(name, ids::system_tf_identifier_parser(s));
-  b.add(name);
-  TARV_TRY(open, tok(s, K::Paren));
-  b.add(open);
-  TARV_TRY(first, ex::expression_parser(s));
-  b.add(first);
-  TARV_TRY(rest, combinators::repeat_pieces(s, [](TokenStream& s) -> Result<Piece> {
-             SpanAcc g(s);
-             TARV_TRY(comma, tok(s, K::Comma));
-             g.add(comma);
-             TARV_TRY(no_event, combinators::not_followed_by(s, pending::clocking_event_parser));
-             (void)no_event;
-             TARV_TRY(e, optional_expression(s));
-             g.add(e);
-             return g.piece();
-           }));
-  b.add(rest);
-  TARV_TRY(event, combinators::opt_piece(s, [](TokenStream& s) -> Result<Piece> {
-             SpanAcc g(s);
-             TARV_TRY(comma, tok(s, K::Comma));
-             g.add(comma);
-             TARV_TRY(ev, combinators::opt_piece(s, pending::clocking_event_parser));
-             g.add(ev);
-             return g.piece();
-           }));
-  b.add(event);
-  TARV_TRY(close, tok(s, K::EParen));
-  b.add(close);
-  return b.finish(NodeKind::SystemTfCall, 2);
-}
-
-Result<Piece> list_of_arguments_body(TokenStream& s) {
-  constexpr NodeKind k = NodeKind::ListOfArguments;
-  return combinators::alt(
-      s,
-      [](TokenStream& s) -> Result<Piece> {
-        NodeBuilder b(s);
-        TARV_TRY(first, named_argument(s));
-        b.add(first);
-        TARV_TRY(rest, named_repeat(s));
-        b.add(rest);
-        return b.finish(k, 1);
-      },
-      [](TokenStream& s) -> Result<Piece> {
-        NodeBuilder b(s);
-        TARV_TRY(first, optional_expression(s));
-        b.add(first);
-        TARV_TRY(positional, positional_repeat(s));
-        b.add(positional);
-        TARV_TRY(named, named_repeat(s));
-        b.add(named);
-        return b.finish(k, 0);
-      });
-}
-
-Result<Piece> subroutine_call_body(TokenStream& s) {
-  constexpr NodeKind k = NodeKind::SubroutineCall;
-  return combinators::alt(
-      s,
-      [](TokenStream& s) -> Result<Piece> {
-        NodeBuilder b(s);
-        TARV_TRY(std_scope, primaries::optional_token_pair(s, K::Std, K::ColonColon));
-        b.add(std_scope);
-        TARV_TRY(call, randomize_call_parser(s));
-        b.add(call);
-        return b.finish(k, 3);
-      },
-      [](TokenStream& s) -> Result<Piece> {
-        TARV_TRY(call, method_call_parser(s));
-        return wrap(s, call, k, 2);
-      },
-      [](TokenStream& s) -> Result<Piece> {
-        TARV_TRY(call, tf_call_parser(s));
-        return wrap(s, call, k, 0);
-      },
-      [](TokenStream& s) -> Result<Piece> {
-        TARV_TRY(call, system_tf_call_parser(s));
-        return wrap(s, call, k, 1);
-      });
+// A parenthesis that is not a whole argument list is left to the other forms
+// of a system call: after `(` the list is required.
+Result<Piece> system_call_arguments(TokenStream& s) {
+  const SpannedToken* next = s.peek();
+  if (!next || next->token.kind != K::Paren) return kArguments(s);
+  return seq(K::Paren, list_of_arguments_parser, K::EParen)(s);
 }
 
 }  // namespace
 
-// --- argument lists and shared optional parts
+TARV_RULE(list_of_arguments,
+          memo(kListOfArguments,
+               alt(node(ListOfArgumentsVariant::Named, kNamedArgument, kNamedArguments),
+                   node(ListOfArgumentsVariant::Ordered, opt(expression_parser),
+                        many(K::Comma, not_followed_by(K::Period), opt(expression_parser)), kNamedArguments))))
 
-Result<Piece> list_of_arguments_parser(TokenStream& s) {
-  return memoized(s, kListOfArguments, 0, list_of_arguments_body);
-}
+TARV_RULE(subroutine_call,
+          memo(kSubroutineCall,
+               alt(node(SubroutineCallVariant::RandomizeCall, opt(K::Std, K::ColonColon), randomize_call_parser),
+                   node(SubroutineCallVariant::MethodCall, method_call_parser),
+                   node(SubroutineCallVariant::TfCall, tf_call_parser),
+                   node(SubroutineCallVariant::SystemTfCall, system_tf_call_parser))))
+TARV_RULE(function_subroutine_call, node(NodeKind::FunctionSubroutineCall, subroutine_call_parser))
+TARV_RULE(constant_function_call, node(NodeKind::ConstantFunctionCall, function_subroutine_call_parser))
 
-Result<Piece> optional_parenthesized_arguments(TokenStream& s, TokenKind open, TokenKind close) {
-  return combinators::opt_piece(s, [open, close](TokenStream& s) -> Result<Piece> {
-    SpanAcc g(s);
-    TARV_TRY(l, tok(s, open));
-    g.add(l);
-    TARV_TRY(list, list_of_arguments_parser(s));
-    g.add(list);
-    TARV_TRY(r, tok(s, close));
-    g.add(r);
-    return g.piece();
-  });
-}
+TARV_RULE(tf_call, node(NodeKind::TfCall, ps_or_hierarchical_tf_identifier_parser, attribute_instance_vec_parser, kArguments))
 
-Result<Piece> optional_token_expression(TokenStream& s, TokenKind t) {
-  return combinators::opt_piece(s, [t](TokenStream& s) -> Result<Piece> {
-    SpanAcc g(s);
-    TARV_TRY(m, tok(s, t));
-    g.add(m);
-    TARV_TRY(e, ex::expression_parser(s));
-    g.add(e);
-    return g.piece();
-  });
-}
-
-Result<Unit> peek_not_token(TokenStream& s, TokenKind t) {
-  return combinators::not_followed_by(s, [t](TokenStream& s) { return tok(s, t); });
-}
-
-// --- calls
-
-Result<Piece> subroutine_call_parser(TokenStream& s) { return memoized(s, kSubroutineCall, 0, subroutine_call_body); }
-
-Result<Piece> function_subroutine_call_parser(TokenStream& s) {
-  TARV_TRY(call, subroutine_call_parser(s));
-  return wrap(s, call, NodeKind::FunctionSubroutineCall);
-}
-
-Result<Piece> constant_function_call_parser(TokenStream& s) {
-  TARV_TRY(call, function_subroutine_call_parser(s));
-  return wrap(s, call, NodeKind::ConstantFunctionCall);
-}
-
-Result<Piece> tf_call_parser(TokenStream& s) {
-  NodeBuilder b(s);
-  TARV_TRY(name, ids::ps_or_hierarchical_tf_identifier_parser(s));
-  b.add(name);
-  TARV_TRY(attrs, attribute_instance_vec_parser(s));
-  b.add(attrs);
-  TARV_TRY(args, optional_parenthesized_arguments(s, K::Paren, K::EParen));
-  b.add(args);
-  return b.finish(NodeKind::TfCall);
-}
-
-Result<Piece> system_tf_call_parser(TokenStream& s) {
-  return combinators::alt(s, system_call_with_arguments, system_call_with_data_type,
-                          system_call_with_clocking_event);
-}
+// The three forms of a system call; each reads the name itself.
+TARV_RULE(system_tf_call,
+          alt(node(SystemTfCallVariant::Arguments, system_tf_identifier_parser, system_call_arguments),
+              node(SystemTfCallVariant::DataType, system_tf_identifier_parser, K::Paren, data_type_parser,
+                   opt(K::Comma, expression_parser), K::EParen),
+              node(SystemTfCallVariant::ClockingEvent, system_tf_identifier_parser, K::Paren, expression_parser,
+                   many(K::Comma, not_followed_by(clocking_event_parser), opt(expression_parser)),
+                   opt(K::Comma, opt(clocking_event_parser)), K::EParen)))
 
 // --- randomize
 
-Result<Piece> variable_identifier_list_parser(TokenStream& s) {
-  return name_list(s, ids::variable_identifier_parser, NodeKind::VariableIdentifierList);
-}
-Result<Piece> identifier_list_parser(TokenStream& s) {
-  return name_list(s, ids::identifier_parser, NodeKind::IdentifierList);
-}
+TARV_RULE(variable_identifier_list, node(NodeKind::VariableIdentifierList, sep_list(variable_identifier_parser, K::Comma)))
+TARV_RULE(identifier_list, node(NodeKind::IdentifierList, sep_list(identifier_parser, K::Comma)))
 
-Result<Piece> randomize_call_parser(TokenStream& s) {
-  NodeBuilder b(s);
-  TARV_TRY(kw, tok(s, K::Randomize));
-  b.add(kw);
-  TARV_TRY(attrs, attribute_instance_vec_parser(s));
-  b.add(attrs);
-  TARV_TRY(args, combinators::opt_piece(s, [](TokenStream& s) -> Result<Piece> {
-             SpanAcc g(s);
-             TARV_TRY(open, tok(s, K::Paren));
-             g.add(open);
-             TARV_TRY(list, combinators::opt_piece(s, [](TokenStream& s) {
-                        constexpr NodeKind k = NodeKind::VariableIdentifierListOrNull;
-                        return combinators::alt(
-                            s,
-                            [](TokenStream& s) -> Result<Piece> {
-                              TARV_TRY(l, variable_identifier_list_parser(s));
-                              return wrap(s, l, k, 0);
-                            },
-                            [](TokenStream& s) -> Result<Piece> {
-                              TARV_TRY(n, tok(s, K::Null));
-                              return NodeBuilder(s).add(n).finish(k, 1);
-                            });
-                      }));
-             g.add(list);
-             TARV_TRY(close, tok(s, K::EParen));
-             g.add(close);
-             return g.piece();
-           }));
-  b.add(args);
-  TARV_TRY(with, combinators::opt_piece(s, [](TokenStream& s) -> Result<Piece> {
-             SpanAcc g(s);
-             TARV_TRY(w, tok(s, K::With));
-             g.add(w);
-             TARV_TRY(names, combinators::opt_piece(s, [](TokenStream& s) -> Result<Piece> {
-                        SpanAcc p(s);
-                        TARV_TRY(open, tok(s, K::Paren));
-                        p.add(open);
-                        TARV_TRY(list, combinators::opt_piece(s, identifier_list_parser));
-                        p.add(list);
-                        TARV_TRY(close, tok(s, K::EParen));
-                        p.add(close);
-                        return p.piece();
-                      }));
-             g.add(names);
-             TARV_TRY(block, pending::constraint_block_parser(s));
-             g.add(block);
-             return g.piece();
-           }));
-  b.add(with);
-  return b.finish(NodeKind::RandomizeCall);
-}
+TARV_RULE(randomize_call,
+          node(NodeKind::RandomizeCall, K::Randomize, attribute_instance_vec_parser,
+               opt(K::Paren, opt(variable_identifier_list_or_null_parser), K::EParen),
+               opt(K::With, opt(K::Paren, opt(identifier_list_parser), K::EParen), constraint_block_parser)))
+TARV_RULE(variable_identifier_list_or_null,
+          alt(node(VariableIdentifierListOrNullVariant::VariableIdentifierList, variable_identifier_list_parser),
+              node(VariableIdentifierListOrNullVariant::Null, K::Null)))
 
 }  // namespace tarv_parser::parser::expressions::subroutine_calls

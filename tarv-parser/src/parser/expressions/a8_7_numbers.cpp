@@ -1,88 +1,34 @@
 // Number rules (A.8.7). The lexer makes every number one token, so each leaf
 // rule checks a token kind and the choice rules pick among leaves; every rule
 // labels its failure after its alternatives' errors have merged.
-#include "tarv_parser/parser/expressions/numbers.hpp"
-
-#include "rule_helpers.hpp"
+#include "tarv_parser/parser/grammar.hpp"
 
 namespace tarv_parser::parser::expressions::numbers {
 
-using rule_helpers::kind_leaf;
-using rule_helpers::wrap;
-using K = TokenKind;
+TARV_RULE(number, labelled(Label::Number, alt(node(NumberVariant::IntegralNumber, integral_number_parser),
+                                              node(NumberVariant::RealNumber, real_number_parser))))
 
-Result<Piece> unsigned_number_parser(TokenStream& s) {
-  return kind_leaf(s, K::UnsignedNumber, NodeKind::UnsignedNumber, "an unsigned number");
-}
-Result<Piece> fixed_point_number_parser(TokenStream& s) {
-  return kind_leaf(s, K::FixedPointNumber, NodeKind::FixedPointNumber, "a fixed-point number");
-}
-Result<Piece> binary_number_parser(TokenStream& s) {
-  return kind_leaf(s, K::BinaryNumber, NodeKind::BinaryNumber, "a binary number");
-}
-Result<Piece> octal_number_parser(TokenStream& s) {
-  return kind_leaf(s, K::OctalNumber, NodeKind::OctalNumber, "an octal number");
-}
-Result<Piece> hex_number_parser(TokenStream& s) {
-  return kind_leaf(s, K::HexNumber, NodeKind::HexNumber, "a hex number");
-}
-Result<Piece> scientific_number_parser(TokenStream& s) {
-  return kind_leaf(s, K::ScientificNumber, NodeKind::ScientificNumber, "a scientific-notation number");
-}
-Result<Piece> unbased_unsized_literal_parser(TokenStream& s) {
-  return kind_leaf(s, K::UnbasedUnsizedLiteral, NodeKind::UnbasedUnsizedLiteral, "an unsized literal");
-}
+TARV_RULE(integral_number,
+          labelled(Label::IntegralNumber, alt(node(IntegralNumberVariant::DecimalNumber, decimal_number_parser),
+                                              node(IntegralNumberVariant::OctalNumber, octal_number_parser),
+                                              node(IntegralNumberVariant::BinaryNumber, binary_number_parser),
+                                              node(IntegralNumberVariant::HexNumber, hex_number_parser))))
 
-Result<Piece> decimal_number_parser(TokenStream& s) {
-  return utils::with_label(s, "a decimal number", [](TokenStream& s) {
-    return combinators::alt(
-        s,
-        [](TokenStream& s) -> Result<Piece> {
-          // The based decimal form has no node of its own: the token is a part.
-          const SpannedToken* next = s.peek();
-          if (!next || next->token.kind != K::DecimalNumber) return backtrack_here(s);
-          const std::uint32_t i = s.position();
-          s.set_position(i + 1);
-          return NodeBuilder(s).add(Metadata::make(i, next->span)).finish(NodeKind::DecimalNumber, 0);
-        },
-        [](TokenStream& s) -> Result<Piece> {
-          TARV_TRY(u, unsigned_number_parser(s));
-          return wrap(s, u, NodeKind::DecimalNumber, 1);
-        });
-  });
-}
+// The based decimal form has no node of its own: its token is the node's part.
+TARV_RULE(decimal_number,
+          labelled(Label::DecimalNumber, alt(kind_leaf(NodeKind::DecimalNumber, K::DecimalNumber),
+                                             node(DecimalNumberVariant::UnsignedNumber, unsigned_number_parser))))
 
-namespace {
-template <class P>
-auto as_variant(P p, NodeKind kind, std::uint16_t variant) {
-  return [p, kind, variant](TokenStream& s) -> Result<Piece> {
-    TARV_TRY(v, p(s));
-    return wrap(s, v, kind, variant);
-  };
-}
-}  // namespace
+TARV_RULE(real_number, labelled(Label::RealNumber, alt(node(RealNumberVariant::FixedPointNumber, fixed_point_number_parser),
+                                                       node(RealNumberVariant::ScientificNumber, scientific_number_parser))))
 
-Result<Piece> integral_number_parser(TokenStream& s) {
-  return utils::with_label(s, "an integral number", [](TokenStream& s) {
-    constexpr NodeKind k = NodeKind::IntegralNumber;
-    return combinators::alt(s, as_variant(decimal_number_parser, k, 0), as_variant(octal_number_parser, k, 1),
-                            as_variant(binary_number_parser, k, 2), as_variant(hex_number_parser, k, 3));
-  });
-}
-
-Result<Piece> real_number_parser(TokenStream& s) {
-  return utils::with_label(s, "a real number", [](TokenStream& s) {
-    constexpr NodeKind k = NodeKind::RealNumber;
-    return combinators::alt(s, as_variant(fixed_point_number_parser, k, 0),
-                            as_variant(scientific_number_parser, k, 1));
-  });
-}
-
-Result<Piece> number_parser(TokenStream& s) {
-  return utils::with_label(s, "a number", [](TokenStream& s) {
-    constexpr NodeKind k = NodeKind::Number;
-    return combinators::alt(s, as_variant(integral_number_parser, k, 0), as_variant(real_number_parser, k, 1));
-  });
-}
+TARV_RULE(unsigned_number, labelled(Label::UnsignedNumber, kind_leaf(NodeKind::UnsignedNumber, K::UnsignedNumber)))
+TARV_RULE(fixed_point_number, labelled(Label::FixedPointNumber, kind_leaf(NodeKind::FixedPointNumber, K::FixedPointNumber)))
+TARV_RULE(binary_number, labelled(Label::BinaryNumber, kind_leaf(NodeKind::BinaryNumber, K::BinaryNumber)))
+TARV_RULE(octal_number, labelled(Label::OctalNumber, kind_leaf(NodeKind::OctalNumber, K::OctalNumber)))
+TARV_RULE(hex_number, labelled(Label::HexNumber, kind_leaf(NodeKind::HexNumber, K::HexNumber)))
+TARV_RULE(scientific_number, labelled(Label::ScientificNumber, kind_leaf(NodeKind::ScientificNumber, K::ScientificNumber)))
+TARV_RULE(unbased_unsized_literal,
+          labelled(Label::UnsizedLiteral, kind_leaf(NodeKind::UnbasedUnsizedLiteral, K::UnbasedUnsizedLiteral)))
 
 }  // namespace tarv_parser::parser::expressions::numbers

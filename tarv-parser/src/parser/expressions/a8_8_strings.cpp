@@ -1,28 +1,22 @@
-// The string literal rule (A.8.8): a quoted or triple-quoted string token.
+// String literals (A.8.8): a quoted or a triple-quoted string token.
 // Preprocessor string kinds never reach a string literal.
-#include "tarv_parser/parser/expressions/strings.hpp"
-
-#include "rule_helpers.hpp"
+#include "tarv_parser/parser/grammar.hpp"
 
 namespace tarv_parser::parser::expressions::strings {
 
-Result<Piece> string_literal_parser(TokenStream& s) {
+namespace {
+constexpr auto kQuotedString = kind_leaf(NodeKind::QuotedString, K::StringLiteral);
+constexpr auto kTripleQuotedString = kind_leaf(NodeKind::TripleQuotedString, K::TripleQuoteStringLiteral);
+}  // namespace
+
+// The token's kind decides: one look at it instead of an alternation.
+TARV_RULE(string_literal, labelled(Label::String, [](TokenStream& s) -> Result<Piece> {
   const SpannedToken* next = s.peek();
-  NodeKind leaf;
-  std::uint16_t variant;
-  if (next && next->token.kind == TokenKind::TripleQuoteStringLiteral) {
-    leaf = NodeKind::TripleQuotedString;
-    variant = 1;
-  } else if (next && next->token.kind == TokenKind::StringLiteral) {
-    leaf = NodeKind::QuotedString;
-    variant = 0;
-  } else {
-    return backtrack_here(s).add_context("a string");
-  }
-  const std::uint32_t i = s.position();
-  s.set_position(i + 1);
-  Piece p = NodeBuilder(s).add(Metadata::make(i, next->span)).finish(leaf);
-  return rule_helpers::wrap(s, p, NodeKind::StringLiteral, variant);
-}
+  if (next && next->token.kind == K::TripleQuoteStringLiteral) return node(StringLiteralVariant::TripleQuotedString, kTripleQuotedString)(s);
+  if (next && next->token.kind == K::StringLiteral) return node(StringLiteralVariant::QuotedString, kQuotedString)(s);
+  return backtrack_here(s);
+}))
+TARV_RULE(quoted_string, kQuotedString)
+TARV_RULE(triple_quoted_string, kTripleQuotedString)
 
 }  // namespace tarv_parser::parser::expressions::strings

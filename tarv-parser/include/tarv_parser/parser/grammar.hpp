@@ -1,0 +1,639 @@
+// What a grammar rule file includes: the combinators rules are written with.
+//
+// A rule is one expression that reads like its production, given to TARV_RULE in
+// the rule file's section namespace (every rule and every combinator is visible
+// there unqualified):
+//
+//   using V = ModulePathPrimaryVariant;
+//   TARV_RULE(module_path_primary,
+//             memo(kModulePathPrimary,
+//                  alt(node(V::Number, number_parser), node(V::Identifier, identifier_parser),
+//                      node(V::ModulePathMintypmaxExpression, parenthesised(module_path_mintypmax_expression_parser)))))
+//
+// The declaration of every rule is generated from tables/grammar.tsv; see
+// tarv-parser/src/parser/README.md for adding a rule, the tables and the case files.
+//
+// Parts (each parses and contributes a Piece: a span and the nodes it built):
+//   K::Comma              one token of that kind (expected by kind on failure)
+//   tok(Token)            one token with its text
+//   some_rule_parser      a rule; arg(expression_bp_parser, 9) one with an argument
+//   [](TokenStream& s) -> Result<Piece> {...}   a hand-written step (also Result<Metadata>,
+//                         or Result<Unit> for a step that only checks)
+//   seq(a, b, ...)        a tuple: its parts merged as one group
+//   flat(a, b, ...)       several parts added one by one to the enclosing node or group
+//   opt(a, ...)           an optional part (a tuple of several); a Backtrack rewinds, is
+//                         noted and leaves it absent; a Cut passes
+//   many(a, ...)          zero or more (each a tuple of several), ending at the first
+//                         Backtrack (noted); an element that consumes nothing is a Cut
+//   sep_list(a, K::Comma) a {, a}: two parts, the first element and the list of pairs
+//   alt(a, b, ...)        ordered choice from one checkpoint; Backtracks merge in order
+//   node(V::X, parts...)  the node of variant X over its parts (node(NodeKind::K, ...)
+//                         for a kind without variants); it guards the stack
+//   keywords(V{}, K::A, K::B, ...)  a node whose variant is the index of the token matched
+//   kind_leaf(V{}, K::A, ...)       a leaf node of the next token if its kind is listed
+//   token_leaf(NodeKind, pick)      a leaf node of the next token, variant pick(token) (-1: refused)
+//   memo(kRule, p)        p's outcome remembered by position and grammar context
+//   look(p) / not_followed_by(p)   look-aheads that leave the position
+//   labelled(Label::X, p) the label appended to p's failure
+//   in_context(Context::X, p)      p with a grammar-context flag set
+//   one_of(K::A, ...)     the first of the tokens that matches (no node)
+//   parenthesised(...), bracketed(...), braced(...), braced_list(e), opt_bracketed(p)
+//
+// Hand-written steps build nodes with extend(s, V::X, left, parts...), wrap(s,
+// piece, V::X) and build(s, V::X, pieces...); no rule holds a node builder, so
+// no parsed node can be left out of its parent.
+//
+// Groups matter: a node's span keeps to the file of its first part, and each
+// tuple, list or optional part is merged as its own group first, as the node
+// types store them.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "tarv_parser/parser/combinators.hpp"
+#include "tarv_parser/parser/memo.hpp"
+#include "tarv_parser/parser/rules.hpp"
+#include "tarv_parser/parser/stack_guard.hpp"
+#include "tarv_parser/parser/token_stream.hpp"
+#include "tarv_parser/parser/utils.hpp"
+
+namespace tarv_parser::parser {
+
+[[noreturn]] void throw_stack_exhausted(const TokenStream& s, NodeKind kind);
+
+}  // namespace tarv_parser::parser
+
+namespace tarv_parser::parser::grammar {
+
+using K = TokenKind;
+using error::Label;
+using lexer::tokens::Token;
+using tarv_syntax::NodeKind;
+using namespace ::tarv_syntax::variants;
+
+// Every combinator object derives from Part, which tells them from hand-written steps.
+struct Part {};
+
+template <class T>
+inline constexpr bool is_part_v = std::is_base_of_v<Part, std::remove_cvref_t<T>>;
+
+#define TARV_GRAMMAR_INLINE [[gnu::always_inline]] inline
+
+namespace detail {
+
+// A part that adds what it parsed to a group itself: `bool into(s, acc, fail)`,
+// false with the failure in `fail`.
+template <class P>
+concept AddsItself = requires(const P& p, TokenStream& s, SpanAcc& acc, ParseFailure& fail) {
+  { p.into(s, acc, fail) } -> std::same_as<bool>;
+};
+
+// Runs part `p` and adds what it parsed to `acc`; on failure leaves it in `fail`.
+template <class P>
+TARV_GRAMMAR_INLINE bool add_to(const P& p, TokenStream& s, SpanAcc& acc, ParseFailure& fail) {
+  if constexpr (AddsItself<P>) {
+    return p.into(s, acc, fail);
+  } else {
+    auto r = p(s);
+    if (!r.ok()) [[unlikely]] {
+      fail = std::move(r).take_failure();
+      return false;
+    }
+    acc.add(r.value());
+    return true;
+  }
+}
+
+// Runs the parts in order into `acc`; the first failure stops them.
+template <std::size_t I = 0, class Tuple>
+TARV_GRAMMAR_INLINE bool add_all(const Tuple& parts, TokenStream& s, SpanAcc& acc, ParseFailure& fail) {
+  if constexpr (I == std::tuple_size_v<Tuple>) {
+    return true;
+  } else {
+    if (!add_to(std::get<I>(parts), s, acc, fail)) return false;
+    return add_all<I + 1>(parts, s, acc, fail);
+  }
+}
+
+// A part run on its own: its parts merged as one group.
+template <class P>
+TARV_GRAMMAR_INLINE Result<Piece> as_group(const P& p, TokenStream& s) {
+  SpanAcc g(s);
+  ParseFailure fail;
+  if (!p.into(s, g, fail)) return fail;
+  return g.piece();
+}
+
+}  // namespace detail
+
+// --- single tokens and steps
+
+struct TokenPart : Part {
+  TokenKind kind;
+  TARV_GRAMMAR_INLINE bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
+    const SpannedToken* next = s.peek();
+    if (!next || !(next->token == Token::of(kind))) [[unlikely]] {
+      fail = backtrack_here(s).add_context(kind);
+      return false;
+    }
+    const std::uint32_t at = s.position();
+    s.set_position(at + 1);
+    acc.add(Metadata::make(at, next->span));
+    return true;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+};
+
+struct TokenTextPart : Part {
+  Token token;
+  Result<Piece> operator()(TokenStream& s) const {
+    auto r = utils::token(s, token);
+    if (!r.ok()) return std::move(r).take_failure();
+    return Piece(r.value());
+  }
+};
+// One token with its text (`tok(Token::with_text(K::SimpleIdentifier, "x"))`).
+constexpr TokenTextPart tok(Token t) { return {{}, t}; }
+
+// A hand-written step or a rule function, as a part.
+template <class F>
+struct CallPart : Part {
+  F fn;
+  Result<Piece> operator()(TokenStream& s) const {
+    using R = std::remove_cvref_t<std::invoke_result_t<const F&, TokenStream&>>;
+    if constexpr (std::is_same_v<R, Result<Piece>>) {
+      return fn(s);
+    } else {
+      auto r = fn(s);
+      if (!r.ok()) return std::move(r).take_failure();
+      if constexpr (std::is_same_v<R, Result<Metadata>>) return Piece(r.value());
+      else return Piece();  // a check: it contributes nothing
+    }
+  }
+};
+
+// Any part-like value as a part object.
+template <class T>
+constexpr auto lift(T&& x) {
+  using D = std::remove_cvref_t<T>;
+  if constexpr (is_part_v<D>) return D(std::forward<T>(x));
+  else if constexpr (std::is_same_v<D, TokenKind>) return TokenPart{{}, x};
+  else if constexpr (std::is_same_v<D, Token>) return TokenTextPart{{}, x};
+  else if constexpr (std::is_function_v<std::remove_pointer_t<D>>) return CallPart<std::decay_t<D>>{{}, x};
+  else return CallPart<D>{{}, std::forward<T>(x)};
+}
+template <class T>
+using lifted_t = decltype(lift(std::declval<T>()));
+
+// A rule with an argument: arg(expression_bp_parser, 9).
+template <class A>
+struct ArgPart : Part {
+  Result<Piece> (*fn)(TokenStream&, A);
+  A value;
+  Result<Piece> operator()(TokenStream& s) const { return fn(s, value); }
+};
+template <class A, class B>
+constexpr ArgPart<A> arg(Result<Piece> (*fn)(TokenStream&, A), B value) {
+  return {{}, fn, static_cast<A>(value)};
+}
+
+// --- groups
+
+template <class... Ps>
+struct SeqPart : Part {
+  std::tuple<Ps...> parts;
+  Result<Piece> operator()(TokenStream& s) const {
+    SpanAcc g(s);
+    ParseFailure fail;
+    if (!detail::add_all(parts, s, g, fail)) return fail;
+    return g.piece();
+  }
+};
+// A tuple: its parts merged as one group.
+template <class... Ts>
+constexpr auto seq(Ts&&... xs) {
+  return SeqPart<lifted_t<Ts>...>{{}, {lift(std::forward<Ts>(xs))...}};
+}
+
+template <class... Ps>
+struct FlatPart : Part {
+  std::tuple<Ps...> parts;
+  TARV_GRAMMAR_INLINE bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
+    return detail::add_all(parts, s, acc, fail);
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+};
+// Several parts that go to the enclosing node or group one by one (not as a
+// group of their own): the shape of a reusable run of a node's fields.
+template <class... Ts>
+constexpr auto flat(Ts&&... xs) {
+  return FlatPart<lifted_t<Ts>...>{{}, {lift(std::forward<Ts>(xs))...}};
+}
+
+// One part as it is, several as a tuple.
+template <class... Ts>
+constexpr auto group(Ts&&... xs) {
+  if constexpr (sizeof...(Ts) == 1) return lift(std::forward<Ts>(xs)...);
+  else return seq(std::forward<Ts>(xs)...);
+}
+template <class... Ts>
+using group_t = decltype(group(std::declval<Ts>()...));
+
+template <class P>
+struct OptPart : Part {
+  P inner;
+  // Absent adds nothing: the empty piece changes no span.
+  TARV_GRAMMAR_INLINE bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
+    const Checkpoint cp = s.checkpoint();
+    auto r = inner(s);
+    if (r.ok()) {
+      acc.add(r.value());
+      return true;
+    }
+    ParseFailure f = std::move(r).take_failure();
+    if (!f.is_backtrack()) [[unlikely]] {
+      fail = std::move(f);
+      return false;
+    }
+    s.rewind(cp);
+    s.note(std::move(f));
+    return true;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+};
+// An optional part: absent (the empty piece) after a Backtrack, which is noted.
+template <class... Ts>
+constexpr auto opt(Ts&&... xs) {
+  return OptPart<group_t<Ts...>>{{}, group(std::forward<Ts>(xs)...)};
+}
+
+template <class P>
+struct ManyPart : Part {
+  P element;
+  Result<Piece> operator()(TokenStream& s) const { return combinators::repeat_pieces(s, element); }
+};
+// Zero or more elements, as one list.
+template <class... Ts>
+constexpr auto many(Ts&&... xs) {
+  return ManyPart<group_t<Ts...>>{{}, group(std::forward<Ts>(xs)...)};
+}
+
+template <class P>
+struct SepListPart : Part {
+  P element;
+  ManyPart<SeqPart<TokenPart, P>> rest;
+  TARV_GRAMMAR_INLINE bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
+    return detail::add_to(element, s, acc, fail) && detail::add_to(rest, s, acc, fail);
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+};
+// `a {sep a}`: the first element, then the list of (separator, element) pairs,
+// added to the enclosing node as these two parts.
+template <class T>
+constexpr auto sep_list(T&& element, TokenKind separator) {
+  using P = lifted_t<T>;
+  const P e = lift(std::forward<T>(element));
+  return SepListPart<P>{{}, e, {{}, {{}, {TokenPart{{}, separator}, e}}}};
+}
+
+// --- choice
+
+template <class... Ps>
+struct AltPart : Part {
+  std::tuple<Ps...> alternatives;
+  Result<Piece> operator()(TokenStream& s) const {
+    return std::apply([&](const auto&... a) { return combinators::alt(s, a...); }, alternatives);
+  }
+};
+// Ordered choice: each alternative from the same checkpoint; the first success
+// or the first Cut ends it; the Backtracks merge left to right.
+template <class... Ts>
+constexpr auto alt(Ts&&... xs) {
+  return AltPart<lifted_t<Ts>...>{{}, {lift(std::forward<Ts>(xs))...}};
+}
+
+// --- nodes
+
+namespace detail {
+inline void guard_stack(const TokenStream& s, NodeKind kind) {
+  if (stack_below(s.stack_limit())) [[unlikely]]
+    throw_stack_exhausted(s, kind);
+}
+
+template <class V>
+constexpr NodeKind node_kind(V v) {
+  if constexpr (std::is_same_v<V, NodeKind>) return v;
+  else return VariantKind<V>::kind;
+}
+template <class V>
+constexpr std::uint16_t variant_number(V v) {
+  if constexpr (std::is_same_v<V, NodeKind>) return 0;
+  else return static_cast<std::uint16_t>(v);
+}
+}  // namespace detail
+
+template <class... Ps>
+struct NodePart : Part {
+  NodeKind kind;
+  std::uint16_t variant;
+  std::tuple<Ps...> parts;
+  Result<Piece> operator()(TokenStream& s) const {
+    detail::guard_stack(s, kind);
+    if constexpr (sizeof...(Ps) == 1 && !detail::AddsItself<std::tuple_element_t<0, std::tuple<Ps...>>>) {
+      // One part (a rule, mostly): the node wraps its piece; nothing to set
+      // up when it fails, as most alternatives do.
+      const std::uint32_t base = s.pending_size();
+      auto r = std::get<0>(parts)(s);
+      if (!r.ok()) return r;
+      return parser::detail::NodeBuilder(s, parser::detail::NodeBuilder::AtBase{}, base)
+          .add(r.value())
+          .finish(kind, variant);
+    } else {
+      parser::detail::NodeBuilder b(s);
+      ParseFailure fail;
+      if (!detail::add_all(parts, s, b.acc(), fail)) return fail;
+      return b.finish(kind, variant);
+    }
+  }
+};
+// The node of variant `v` (a `XVariant` value, or a NodeKind for a kind without
+// variants) over its parts in order. It owns its builder, so every part is in it.
+template <class V, class... Ts>
+constexpr auto node(V v, Ts&&... xs) {
+  return NodePart<lifted_t<Ts>...>{{}, detail::node_kind(v), detail::variant_number(v), {lift(std::forward<Ts>(xs))...}};
+}
+
+// A node whose first part was parsed before (the left operand of an operator):
+// `first` must be the last piece on the pending list; the parts follow it.
+template <class V, class... Ts>
+Result<Piece> extend(TokenStream& s, V v, const Piece& first, const Ts&... xs) {
+  parser::detail::NodeBuilder b(s, first);
+  if constexpr (sizeof...(Ts) > 0) {
+    const auto parts = std::make_tuple(lift(xs)...);
+    ParseFailure fail;
+    if (!detail::add_all(parts, s, b.acc(), fail)) return fail;
+  }
+  return b.finish(detail::node_kind(v), detail::variant_number(v));
+}
+// A node of one part that is already parsed.
+template <class V>
+Piece wrap(TokenStream& s, const Piece& inner, V v) {
+  return parser::detail::NodeBuilder(s, inner).finish(detail::node_kind(v), detail::variant_number(v));
+}
+// A node of parts that are all parsed already (their nodes the last on the
+// pending list, in this order).
+template <class V, class... Pieces>
+Piece build(TokenStream& s, V v, const Pieces&... pieces) {
+  parser::detail::NodeBuilder b(s, (std::uint32_t{0} + ... + pieces.nodes));
+  (b.add(pieces), ...);
+  return b.finish(detail::node_kind(v), detail::variant_number(v));
+}
+
+template <std::size_t N>
+struct KeywordsPart : Part {
+  NodeKind kind;
+  TokenKind kinds[N];
+  Result<Piece> operator()(TokenStream& s) const {
+    auto c = combinators::keyword_choice(s, std::span<const TokenKind>(kinds, N));
+    if (!c.ok()) return std::move(c).take_failure();
+    return parser::detail::NodeBuilder(s).add(c.value().metadata).finish(kind, c.value().index);
+  }
+};
+// A node whose alternatives are single tokens: its variant is the index of the
+// token matched; none matching expects every one of them, in order.
+template <class V, class... Ks>
+constexpr auto keywords(V, Ks... ks) {
+  return KeywordsPart<sizeof...(Ks)>{{}, VariantKind<V>::kind, {static_cast<TokenKind>(ks)...}};
+}
+
+template <std::size_t N>
+struct OneOfPart : Part {
+  TokenKind kinds[N];
+  Result<Piece> operator()(TokenStream& s) const {
+    auto c = combinators::keyword_choice(s, std::span<const TokenKind>(kinds, N));
+    if (!c.ok()) return std::move(c).take_failure();
+    return Piece(c.value().metadata);
+  }
+};
+// The first of these tokens that matches, as a token part.
+template <class... Ks>
+constexpr auto one_of(Ks... ks) {
+  return OneOfPart<sizeof...(Ks)>{{}, {static_cast<TokenKind>(ks)...}};
+}
+
+template <std::size_t N>
+struct KindLeafPart : Part {
+  NodeKind kind;
+  bool numbered;  // the variant is the index of the kind matched
+  TokenKind kinds[N];
+  std::optional<Label> label = std::nullopt;  // labelled(): expected on failure
+  Result<Piece> operator()(TokenStream& s) const {
+    const SpannedToken* next = s.peek();
+    if (next) {
+      for (std::size_t i = 0; i < N; ++i) {
+        if (next->token.kind != kinds[i]) continue;
+        const std::uint32_t at = s.position();
+        s.set_position(at + 1);
+        return parser::detail::NodeBuilder(s)
+            .add(Metadata::make(at, next->span))
+            .finish(kind, numbered ? static_cast<std::uint16_t>(i) : 0);
+      }
+    }
+    if (label) return backtrack_here(s).add_context(*label);
+    return backtrack_here(s);
+  }
+};
+// A leaf node made of the next token when its kind is one of those given (any
+// text); the variant is the index of the kind matched. No expectation on
+// failure: label it.
+template <class V, class... Ks>
+constexpr auto kind_leaf(V v, Ks... ks) {
+  return KindLeafPart<sizeof...(Ks)>{
+      {}, detail::node_kind(v), !std::is_same_v<V, NodeKind>, {static_cast<TokenKind>(ks)...}, std::nullopt};
+}
+
+template <class F>
+struct TokenLeafPart : Part {
+  NodeKind kind;
+  F pick;  // int(const SpannedToken&): the variant, or -1 to refuse the token
+  std::optional<Label> label = std::nullopt;  // labelled(): expected on failure
+  Result<Piece> operator()(TokenStream& s) const {
+    const SpannedToken* next = s.peek();
+    const int v = next ? pick(*next) : -1;
+    if (v < 0) {
+      if (label) return backtrack_here(s).add_context(*label);
+      return backtrack_here(s);
+    }
+    const std::uint32_t at = s.position();
+    s.set_position(at + 1);
+    return parser::detail::NodeBuilder(s)
+        .add(Metadata::make(at, next->span))
+        .finish(kind, static_cast<std::uint16_t>(v));
+  }
+};
+// A leaf node of the next token, whose variant `pick(token)` chooses, or a
+// Backtrack with no expectation when it refuses the token (returns -1).
+template <class F>
+constexpr auto token_leaf(NodeKind kind, F pick) {
+  return TokenLeafPart<F>{{}, kind, pick, std::nullopt};
+}
+
+// --- memo, look-ahead, labels, context
+
+template <class P>
+struct MemoPart : Part {
+  const MemoRule* rule;
+  P inner;
+  Result<Piece> operator()(TokenStream& s) const { return memoized(s, *rule, 0, inner); }
+};
+// p's outcome remembered by (rule, position, grammar context) and replayed exactly.
+template <class T>
+constexpr auto memo(const MemoRule& rule, T&& p) {
+  return MemoPart<lifted_t<T>>{{}, &rule, lift(std::forward<T>(p))};
+}
+
+template <class P>
+struct LookPart : Part {
+  P inner;
+  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+    auto r = combinators::look_ahead(s, inner);
+    if (r.ok()) return true;
+    fail = std::move(r).take_failure();
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+};
+// Succeeds where p would, consuming and building nothing.
+template <class... Ts>
+constexpr auto look(Ts&&... xs) {
+  return LookPart<group_t<Ts...>>{{}, group(std::forward<Ts>(xs)...)};
+}
+
+template <class P>
+struct NotFollowedByPart : Part {
+  P inner;
+  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+    auto r = combinators::not_followed_by(s, inner);
+    if (r.ok()) return true;
+    fail = std::move(r).take_failure();
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+};
+// Fails (no expectation) where p would succeed; where p backtracks, succeeds
+// without noting p's error. Consumes nothing.
+template <class... Ts>
+constexpr auto not_followed_by(Ts&&... xs) {
+  return NotFollowedByPart<group_t<Ts...>>{{}, group(std::forward<Ts>(xs)...)};
+}
+
+template <class P>
+struct LabelledPart : Part {
+  Label label;
+  P inner;
+  TARV_GRAMMAR_INLINE bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
+    if (detail::add_to(inner, s, acc, fail)) return true;
+    fail = std::move(fail).add_context(label);
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const {
+    auto r = inner(s);
+    if (!r.ok()) return std::move(r).take_failure().add_context(label);
+    return r;
+  }
+};
+template <class T>
+struct is_leaf : std::false_type {};
+template <std::size_t N>
+struct is_leaf<KindLeafPart<N>> : std::true_type {};
+template <class F>
+struct is_leaf<TokenLeafPart<F>> : std::true_type {};
+
+// p, with `label` appended after p's own expectations when it fails.
+template <class T>
+constexpr auto labelled(Label label, T&& p) {
+  if constexpr (is_leaf<std::remove_cvref_t<T>>::value) {
+    // A leaf expects nothing of its own: it fails with the label at once.
+    auto leaf = p;
+    leaf.label = label;
+    return leaf;
+  } else {
+    return LabelledPart<lifted_t<T>>{{}, label, lift(std::forward<T>(p))};
+  }
+}
+
+// Sets grammar-context flags for the scope's lifetime.
+class ContextScope {
+ public:
+  ContextScope(TokenStream& s, Context c) noexcept : s_(s), saved_(s.context()) { s.set_context(saved_ | c); }
+  ~ContextScope() { s_.set_context(saved_); }
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  TokenStream& s_;
+  Context saved_;
+};
+
+template <class P>
+struct InContextPart : Part {
+  Context flags;
+  P inner;
+  bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
+    ContextScope scope(s, flags);
+    return detail::add_to(inner, s, acc, fail);
+  }
+  Result<Piece> operator()(TokenStream& s) const {
+    ContextScope scope(s, flags);
+    return inner(s);
+  }
+};
+// p parsed with the context flags set.
+template <class... Ts>
+constexpr auto in_context(Context flags, Ts&&... xs) {
+  return InContextPart<group_t<Ts...>>{{}, flags, group(std::forward<Ts>(xs)...)};
+}
+
+// --- shapes that recur across sections
+
+// `(` parts `)`, `[` parts `]`, `{` parts `}`: as fields of the enclosing node.
+template <class... Ts>
+constexpr auto parenthesised(Ts&&... xs) {
+  return flat(K::Paren, std::forward<Ts>(xs)..., K::EParen);
+}
+template <class... Ts>
+constexpr auto bracketed(Ts&&... xs) {
+  return flat(K::Bracket, std::forward<Ts>(xs)..., K::EBracket);
+}
+template <class... Ts>
+constexpr auto braced(Ts&&... xs) {
+  return flat(K::Brace, std::forward<Ts>(xs)..., K::EBrace);
+}
+// `{` element {`,` element} `}`.
+template <class T>
+constexpr auto braced_list(T&& element) {
+  return braced(sep_list(std::forward<T>(element), K::Comma));
+}
+// An optional `[` range `]`, one group.
+template <class T>
+constexpr auto opt_bracketed(T&& range) {
+  return opt(K::Bracket, std::forward<T>(range), K::EBracket);
+}
+
+}  // namespace tarv_parser::parser::grammar
+
+#undef TARV_GRAMMAR_INLINE
+
+// TARV_RULE(name, body): defines `name_parser`, declared from the grammar table,
+// as the parser `body` (a constant expression of the combinators above).
+// TARV_RULE_FN(function, body) does the same for a rule whose name already
+// holds `_parser` (context copies such as `primary_parser_method_root`).
+#define TARV_RULE_FN(function, ...)                                                                  \
+  ::tarv_parser::parser::Result<::tarv_parser::parser::Piece> function(::tarv_parser::parser::TokenStream& s) { \
+    static constexpr auto tarv_rule_body_ = (__VA_ARGS__);                                           \
+    return tarv_rule_body_(s);                                                                       \
+  }
+#define TARV_RULE(name, ...) TARV_RULE_FN(name##_parser, __VA_ARGS__)

@@ -1,0 +1,48 @@
+// What the reports of preprocessor and parse errors say: kind, primary span,
+// code, message and labels. The codes and texts come from tables/error_reports.tsv.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tarv_parser/error.hpp"
+#include "tarv_parser/preprocessor/error.hpp"
+#include "tarv_parser/report/os_error.hpp"
+#include "tarv_parser/report/report.hpp"
+
+namespace tarv_parser::report {
+
+struct ReportLabel {
+  Span span;  // with its expansion and include links
+  Severity kind;
+  std::string message;
+};
+
+// The contents of an error's report, before any source is read or drawn.
+struct ErrorReport {
+  Severity kind = Severity::Error;
+  Span span;
+  std::string code;
+  std::string message;
+  std::vector<ReportLabel> labels;
+
+  // The native report: `Report::new_`, then `with_label` for each label in order.
+  Report to_report() const;
+};
+
+// The report of a parse error, under `code`. At the end of the input it points
+// just past the last byte of the error span's file, whose size is read from
+// disk; failing to read it is the only way this fails.
+OsResult<ErrorReport> report_with_code(const error::VerboseError& err, std::string_view code);
+OsResult<ErrorReport> parse_error_report(const error::VerboseError& err);
+
+// The report of a preprocessor error. Fails only for the `VerboseError` kind,
+// as a parse error does. The two internal outcomes, which never leave the
+// preprocessor, raise preprocessor::InternalError.
+OsResult<ErrorReport> preprocessor_error_report(const preprocessor::error::PreprocessorError& err);
+
+// The "expected" part of a parse error's message: the distinct expectations in
+// order of first appearance, as "a", "a, or b", "a, b, or c"; "something else" for none.
+std::string expected_text(const std::vector<error::Expectation>& expected);
+
+}  // namespace tarv_parser::report

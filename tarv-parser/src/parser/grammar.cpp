@@ -1,0 +1,48 @@
+// Node building, errors at the current position, and the stack guard of nodes.
+#include "tarv_parser/parser/grammar.hpp"
+
+#include <cctype>
+#include <string>
+
+namespace tarv_parser::parser {
+
+Piece detail::NodeBuilder::finish(NodeKind kind, std::uint16_t variant) {
+  // Every node left on the pending list since the builder started is a child:
+  // the combinators add each part's piece, so the spans and the children agree.
+  std::vector<NodeId>& pending = s_.pending();
+  const Piece& p = acc_.piece();
+  const NodeId id = s_.tree().add(kind, variant, p.span,
+                                  std::span<const NodeId>(pending.data() + base_, pending.size() - base_));
+  pending.resize(base_);
+  pending.push_back(id);
+  return Piece(p.span, 1);
+}
+
+VerboseError from_input(const TokenStream& s) {
+  VerboseError e;
+  auto tokens = s.tokens();
+  if (const SpannedToken* next = s.peek()) {
+    e.found = next->token;
+    e.span = next->span;
+  } else if (!tokens.empty()) {
+    // Past the last token: place the error at the end of the outermost
+    // `include that brought its file in (or of the token itself).
+    const Span* outer = &tokens.back().span;
+    while (outer->included_from) outer = outer->included_from;
+    e.span = Span{outer->file, outer->end, outer->end, nullptr, nullptr};
+  }
+  return e;
+}
+
+void throw_stack_exhausted(const TokenStream& s, NodeKind kind) {
+  // The kind's name in words, as the memoised rules name themselves:
+  // ConstantPrimary -> "constant primary".
+  std::string what;
+  for (const char c : tarv_syntax::node_kind_name(kind)) {
+    if (std::isupper(static_cast<unsigned char>(c)) && !what.empty()) what.push_back(' ');
+    what.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  throw_stack_exhausted(s, what);
+}
+
+}  // namespace tarv_parser::parser

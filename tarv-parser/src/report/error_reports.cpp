@@ -1,0 +1,126 @@
+// The reports of preprocessor and parse errors, filled in from the generated table.
+#include "tarv_parser/report/error_reports.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <unordered_set>
+
+#include "tarv_parser/preprocessor/preprocessor.hpp"
+
+namespace tarv_parser::report {
+
+namespace {
+
+using error::Expectation;
+using lexer::tokens::Token;
+using lexer::tokens::TokenKind;
+using PE = preprocessor::error::PreprocessorError;
+
+std::string cat(std::initializer_list<std::string_view> parts) {
+  std::size_t n = 0;
+  for (std::string_view p : parts) n += p.size();
+  std::string s;
+  s.reserve(n);
+  for (std::string_view p : parts) s += p;
+  return s;
+}
+
+// What a template slot shows for each kind of field.
+std::string fill(const Token& t) { return t.display(); }
+std::string_view fill(const std::string& s) { return s; }
+std::string_view fill(std::string_view s) { return s; }
+std::string fill(std::uint32_t n) { return std::to_string(n); }
+std::string_view fill(preprocessor::error::IoErrorKind k) { return preprocessor::error::io_error_phrase(k); }
+std::string_view token_text(const Token& t) { return t.text(); }
+
+constexpr std::string_view kEndOfInput = "end of input";
+
+std::string expectation_text(const Expectation& e) {
+  switch (e.kind) {
+    case Expectation::Kind::Token: return e.token().display();
+    case Expectation::Kind::Label: return std::string(e.label());
+    case Expectation::Kind::EOI: return std::string(kEndOfInput);
+  }
+  return std::string(kEndOfInput);
+}
+
+// The span just past the last byte of the error span's file, keeping its links.
+OsResult<Span> end_of_input_span(const Span& span) {
+  const std::string path(span.file);
+  if (path.find('\0') != std::string::npos) return OsError{EINVAL, "file name contained an unexpected NUL byte"};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return OsError::from_errno(errno);
+  // Offsets are 32-bit; no span can point past a file this large.
+  if (static_cast<std::uintmax_t>(st.st_size) > std::numeric_limits<std::uint32_t>::max()) {
+    return OsError::from_errno(EFBIG);
+  }
+  Span s = span;
+  s.start = s.end = static_cast<std::uint32_t>(st.st_size);
+  return s;
+}
+
+#include "tarv_parser/report/error_reports.inc"
+
+// Outcomes that never leave the preprocessor have no report.
+[[noreturn]] OsResult<ErrorReport> report_of(const PE::EndOfLine&) {
+  throw preprocessor::InternalError("Unexpected internal error encountered during preprocessing");
+}
+[[noreturn]] OsResult<ErrorReport> report_of(const PE::EndOfArgument&) {
+  throw preprocessor::InternalError("Unexpected internal error encountered during preprocessing");
+}
+
+static_assert(kReportedKinds + 2 == std::variant_size_v<PE::Value>,
+              "every preprocessor error kind but the two internal outcomes has a report row");
+
+}  // namespace
+
+OsError OsError::from_errno(int err) {
+  return {err, std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"};
+}
+
+Report ErrorReport::to_report() const {
+  Report r = Report::new_(renderer_kind(kind), span, code, message);
+  for (const ReportLabel& l : labels) r.with_label(l.span, renderer_kind(l.kind), l.message);
+  return r;
+}
+
+std::string expected_text(const std::vector<Expectation>& expected) {
+  std::unordered_set<Expectation, Expectation::Hash> seen;
+  std::vector<std::string> texts;
+  for (const Expectation& e : expected) {
+    if (seen.insert(e).second) texts.push_back(expectation_text(e));
+  }
+  if (texts.empty()) return "something else";
+  std::string s;
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) s += texts[i] + ", ";
+  if (texts.size() > 1) s += "or ";
+  return s + texts.back();
+}
+
+OsResult<ErrorReport> report_with_code(const error::VerboseError& err, std::string_view code) {
+  Span primary = err.span;
+  if (!err.found) {
+    auto end = end_of_input_span(err.span);
+    if (auto* e = std::get_if<OsError>(&end)) return *e;
+    primary = std::get<Span>(end);
+  }
+  const std::string found = err.found ? err.found->display() : std::string(kEndOfInput);
+  const std::string expected = expected_text(err.expected);
+  ErrorReport r{kParseErrorKind, primary, std::string(code), parse_error_message(found, expected), {}};
+  r.labels.push_back({primary, kParseErrorLabelKind, parse_error_label(found, expected)});
+  return r;
+}
+
+OsResult<ErrorReport> parse_error_report(const error::VerboseError& err) {
+  return report_with_code(err, kParseErrorCode);
+}
+
+OsResult<ErrorReport> preprocessor_error_report(const PE& err) {
+  return std::visit([](const auto& e) { return report_of(e); }, err.value);
+}
+
+}  // namespace tarv_parser::report

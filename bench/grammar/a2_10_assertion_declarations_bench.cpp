@@ -4,7 +4,8 @@
 // the `throughout` form before the plain one and the property level retries
 // sequences, so without the memo these would be exponential. Compare the
 // times for N and 2N.
-// Run: tarv_assertion_bench [--benchmark_filter=...].
+// Run: tarv_a2_10_assertion_declarations_bench [--benchmark_filter=...]; without Google
+// Benchmark, bench/assertion_callgrind.py counts instructions for the same inputs.
 #include <benchmark/benchmark.h>
 
 #include <string>

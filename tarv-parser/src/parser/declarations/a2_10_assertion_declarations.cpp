@@ -61,24 +61,12 @@ TARV_RULE(property_formal_type,
           alt(node(PropertyFormalTypeVariant::Property, K::Property),
               node(PropertyFormalTypeVariant::SequenceFormalType, sequence_formal_type_parser)))
 
+// The data-type-or-implicit choice takes a type only when the port name
+// follows it, so a bare name is the port with an empty implicit type.
 TARV_RULE(sequence_formal_type,
           alt(node(SequenceFormalTypeVariant::DataTypeOrImplicit, data_type_or_implicit_parser_sequence_formal_type),
               node(SequenceFormalTypeVariant::Sequence, K::Sequence),
               node(SequenceFormalTypeVariant::Untyped, K::Untyped)))
-
-namespace {
-
-// data_type_or_implicit where a name must follow the type (looked at, not
-// read): a data type, else an implicit type that may be empty. So a bare name
-// is the name with an empty implicit type, and `T x` a type and its name.
-template <Result<Piece> (*Name)(TokenStream&)>
-constexpr auto data_type_or_implicit_before =
-    alt(node(DataTypeOrImplicitVariant::DataType, data_type_parser, look(Name)),
-        node(DataTypeOrImplicitVariant::ImplicitDataType, implicit_data_type_parser, look(Name)));
-
-}  // namespace
-
-TARV_RULE_FN(data_type_or_implicit_parser_sequence_formal_type, data_type_or_implicit_before<formal_port_identifier_parser>)
 
 // --- instances and argument lists
 

@@ -80,9 +80,9 @@ TARV_RULE(sequence_instance,
 
 namespace {
 
-// `.` identifier `(` [argument] `)`.
+// `.` identifier `(` [argument] `)`: five fields of the node, or of the pair with its `,`.
 template <Result<Piece> (*Argument)(TokenStream&)>
-constexpr auto named_argument = seq(K::Period, identifier_parser, K::Paren, opt(Argument), K::EParen);
+constexpr auto named_argument = flat(K::Period, identifier_parser, K::Paren, opt(Argument), K::EParen);
 
 // The named form comes first. In the positional form a `,` ends an element
 // only when no `.` follows it, so named arguments can follow positional ones:

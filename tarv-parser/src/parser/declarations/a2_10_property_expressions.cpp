@@ -61,11 +61,30 @@ constexpr TokenKind kImplicationTokens[] = {K::PipeMinusGt, K::PipeEqGt, K::Poun
 constexpr PV kImplicationVariants[] = {PV::OverlappingImplication, PV::NonOverlappingImplication,
                                        PV::OverlappingFollowedBy, PV::NonOverlappingFollowedBy};
 
+// The keywords that begin the operand forms after the first, none of which
+// can begin a sequence.
+constexpr TokenKind kPropertyOnlyKeywords[] = {
+    K::Strong,    K::Weak,        K::Not,      K::If,         K::Case,         K::Nexttime,
+    K::SNexttime, K::Always,      K::SAlways,  K::Eventually, K::SEventually,  K::AcceptOn,
+    K::RejectOn,  K::SyncAcceptOn, K::SyncRejectOn};
+
+bool starts_property_form_only(const TokenStream& s) {
+  const SpannedToken* next = s.peek();
+  if (!next) return false;
+  for (TokenKind k : kPropertyOnlyKeywords)
+    if (next->token.kind == k) return true;
+  return false;
+}
+
 // Form 0: a sequence, then optionally an implication and its consequent. The
 // implication is one optional part: any Backtrack in it (no operator, an
 // operator refused by power, a failing consequent) leaves the sequence alone
 // and the operator in the stream, the miss noted.
 Result<Piece> sequence_form(TokenStream& s, BindingPower min_bp) {
+  // A keyword that only a property form takes can start no sequence: reading
+  // one there would only fail at this token, and an error at a token that the
+  // property form then matches is never the furthest one.
+  if (starts_property_form_only(s)) return backtrack_here(s);
   TARV_TRY(seq, sequence_expr_bp_parser(s, min_bp, false));
   const Checkpoint after_sequence = s.checkpoint();
   auto implication = [&]() -> Result<Piece> {

@@ -64,9 +64,8 @@ constexpr PV kImplicationVariants[] = {PV::OverlappingImplication, PV::NonOverla
 // The keywords that begin the operand forms after the first, none of which
 // can begin a sequence.
 constexpr TokenKind kPropertyOnlyKeywords[] = {
-    K::Strong,    K::Weak,        K::Not,      K::If,         K::Case,         K::Nexttime,
-    K::SNexttime, K::Always,      K::SAlways,  K::Eventually, K::SEventually,  K::AcceptOn,
-    K::RejectOn,  K::SyncAcceptOn, K::SyncRejectOn};
+    K::Strong, K::Weak, K::Not, K::If, K::Case, K::Nexttime, K::SNexttime, K::Always,
+    K::SAlways, K::Eventually, K::SEventually, K::AcceptOn, K::RejectOn, K::SyncAcceptOn, K::SyncRejectOn};
 
 bool starts_property_form_only(const TokenStream& s) {
   const SpannedToken* next = s.peek();

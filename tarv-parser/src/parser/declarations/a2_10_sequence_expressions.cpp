@@ -53,9 +53,24 @@ const KeywordOperator* keyword_operator(const TokenStream& s) {
 // {cycle_delay_range sequence_expr}: the pairs after a delay and its operand.
 constexpr auto kDelayChain = many(cycle_delay_range_parser, sequence_expr_parser);
 
+// `##`, `first_match` and `@` start no expression, and the form they lead
+// takes them: an expression read there could only fail at that token, an
+// error never the furthest one.
+bool starts_keyword_led_form(const TokenStream& s) {
+  const SpannedToken* next = s.peek();
+  if (!next) return false;
+  const TokenKind k = next->token.kind;
+  return k == K::PoundPound || k == K::FirstMatch || k == K::At;
+}
+
+Result<Piece> operand_expression(TokenStream& s) {
+  if (starts_keyword_led_form(s)) return backtrack_here(s);
+  return expression_or_dist_once(s);
+}
+
 // expression_or_dist `throughout` sequence_expr.
 Result<Piece> throughout_form(TokenStream& s, bool strict) {
-  TARV_TRY(e, expression_or_dist_once(s));
+  TARV_TRY(e, operand_expression(s));
   TARV_TRY(kw, utils::token(s, K::Throughout));
   TARV_TRY(r, sequence_expr_bp_parser(s, kThroughoutRightPower, strict));
   return build(s, SV::Throughout, e, Piece(kw), r);
@@ -117,7 +132,7 @@ Result<Piece> sequence_expr_parser(TokenStream& s) { return sequence_expr_bp_par
 TARV_RULE(basic_sequence_expr,
           alt(node(SV::LeadingDelay, cycle_delay_range_parser, sequence_expr_parser,
                    many(cycle_delay_range_parser, sequence_expr_parser)),
-              node(SV::ExpressionOrDist, expression_or_dist_once, opt(boolean_abbrev_parser)),
+              node(SV::ExpressionOrDist, operand_expression, opt(boolean_abbrev_parser)),
               node(SV::Paren, K::Paren, sequence_expr_parser, many(K::Comma, sequence_match_item_parser),
                    K::EParen, opt(sequence_abbrev_parser)),
               node(SV::FirstMatch, K::FirstMatch, K::Paren, sequence_expr_parser,

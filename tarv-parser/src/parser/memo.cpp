@@ -7,11 +7,16 @@ namespace tarv_parser::parser {
 
 std::size_t MemoTable::slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                                Context context) const noexcept {
-  std::uint64_t h = reinterpret_cast<std::uintptr_t>(rule) ^ static_cast<std::uint64_t>(context);
-  h ^= (std::uint64_t{pos} << 32 | arg) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  return static_cast<std::size_t>(h) & (index_.size() - 1);
+  // The index is probed linearly from the slot's low bits, so every key bit
+  // must reach them: a weaker mix clusters neighbouring positions of one rule
+  // and makes lookups grow with the table.
+  auto mix = [](std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  };
+  const std::uint64_t h = mix(reinterpret_cast<std::uintptr_t>(rule) ^ static_cast<std::uint64_t>(context));
+  return static_cast<std::size_t>(mix(h ^ (std::uint64_t{pos} << 32 | arg))) & (index_.size() - 1);
 }
 
 const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,

@@ -5,12 +5,24 @@
 
 namespace tarv_parser::parser {
 
-std::size_t MemoTable::slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
-                               Context context) const noexcept {
-  std::uint64_t h = reinterpret_cast<std::uintptr_t>(rule) ^ static_cast<std::uint64_t>(context);
-  h ^= (std::uint64_t{pos} << 32 | arg) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+namespace {
+// Every bit of the input moves about half the bits of the output, so the low
+// bits that pick a slot depend on the whole key; a weaker mix let entries of
+// one rule at consecutive positions pile up in runs, and lookups crawl along them.
+constexpr std::uint64_t mix(std::uint64_t h) noexcept {
+  h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
   h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return h;
+}
+}  // namespace
+
+std::size_t MemoTable::slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
+                               Context context) const noexcept {
+  const std::uint64_t who = reinterpret_cast<std::uintptr_t>(rule) ^ static_cast<std::uint64_t>(context) << 48;
+  const std::uint64_t h = mix(mix(who) ^ (std::uint64_t{pos} << 32 | arg));
   return static_cast<std::size_t>(h) & (index_.size() - 1);
 }
 

@@ -2,6 +2,7 @@
 #include "tarv_parser/parser/memo.hpp"
 
 #include <functional>
+#include <stdexcept>
 
 namespace tarv_parser::parser {
 
@@ -78,7 +79,7 @@ Result<Piece> replay(TokenStream& s, const MemoEntry& e) {
 }
 
 void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
-            std::uint32_t pending_base, const Result<Piece>& r,
+            std::uint32_t pending_base, Tree::Mark tree_base, const Result<Piece>& r,
             const VerboseError* note) {
   MemoTable& m = s.memo();
   MemoEntry e;
@@ -92,14 +93,18 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
     m.errors.push_back(*note);
   }
   if (r.ok()) {
-    const std::vector<NodeId>& pending = s.pending();
+    std::vector<NodeId>& pending = s.pending();
+    if (pending.size() < pending_base)
+      throw std::logic_error("a memoised rule used nodes that were parsed before it started");
+    const std::span<NodeId> mine(pending.data() + pending_base, pending.size() - pending_base);
+    // A memo hit hands these nodes out again after later rewinds: move them
+    // where rewinds never reach.
+    s.tree().keep(mine, tree_base);
     e.outcome = MemoOutcome::Success;
     e.span = r.value().span;
     e.first = static_cast<std::uint32_t>(m.refs.size());
-    e.refs_count = static_cast<std::uint32_t>(pending.size() - pending_base);
-    m.refs.insert(m.refs.end(), pending.begin() + pending_base, pending.end());
-    // Later rewinds must keep these nodes: a memo hit hands them out again.
-    s.tree().protect();
+    e.refs_count = static_cast<std::uint32_t>(mine.size());
+    m.refs.insert(m.refs.end(), mine.begin(), mine.end());
   } else {
     const ParseFailure& f = r.failure();
     if (f.kind == ParseFailure::Kind::Incomplete) return;  // never produced; not worth keeping

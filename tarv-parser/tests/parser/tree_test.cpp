@@ -135,6 +135,42 @@ TEST(Tree, KeepMovesNodesOutOfTheWayOfRewinds) {
   EXPECT_THROW(t.keep(parent_of_old, later), std::logic_error);
 }
 
+// Kept nodes sit in segments of growing size; moves of every size cross their
+// boundaries, and children stay where their parents find them.
+TEST(Tree, KeptNodesAcrossSegments) {
+  Tree t;
+  NodeId chain[] = {t.add(NodeKind::Identifier, 0, {}, {})};
+  t.keep(chain, Tree::Mark{0});
+  std::uint32_t depth = 1;
+  for (std::uint32_t batch : {1u, 3u, 15u, 17u, 40u, 200u, 1000u}) {
+    const Tree::Mark from = t.mark();
+    for (std::uint32_t i = 0; i < batch; ++i) {
+      // Every other node also has a leaf child of its own, so child lists vary in length.
+      if (i % 2) {
+        const NodeId kids[] = {chain[0], t.add(NodeKind::BitSelect, 0, {}, {})};
+        chain[0] = t.add(NodeKind::Primary, 0, {}, kids);
+      } else {
+        const NodeId kids[] = {chain[0]};
+        chain[0] = t.add(NodeKind::Primary, 0, {}, kids);
+      }
+      ++depth;
+    }
+    t.keep(chain, from);
+    t.add(NodeKind::BitSelect, 0, {}, {});  // working nodes come and go between moves
+    t.rewind(from);
+  }
+  std::uint32_t primaries = 0, leaves = 0;
+  tarv_syntax::iter::walk_preorder(t.node(chain[0]), [&](Node n, std::uint32_t) {
+    (n.kind() == NodeKind::Primary ? primaries : leaves)++;
+    if (n.kind() == NodeKind::Primary) EXPECT_GE(n.child_count(), 1u);
+  });
+  EXPECT_EQ(primaries, depth - 1);
+  const std::string before = tarv_syntax::iter::render_tree(t.node(chain[0]));
+  t.compact(chain);
+  EXPECT_EQ(t.size(), primaries + leaves);
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(chain[0])), before);
+}
+
 TEST(Tree, CompactLeavesWhatTheRootsReachChildrenFirst) {
   auto toks = lex("a b c");
   Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));

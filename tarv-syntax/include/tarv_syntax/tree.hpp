@@ -1,11 +1,14 @@
 // The syntax tree: one uniform node record in an arena owned by the parse call,
 // and Node, the reference through which consumers see a node's name, span and children.
 #pragma once
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "tarv_syntax/metadata/metadata.hpp"
@@ -39,6 +42,58 @@ namespace iter {
 class NodeIter;
 }
 
+namespace detail {
+
+// Node records in segments of doubling size (16, 32, 64, ...): growing never
+// copies what is there, so a region that only grows is never held twice while
+// it grows. Node i of segment k sits at i + 16 - (16 << k).
+class NodeSegments {
+ public:
+  std::uint32_t size() const noexcept { return size_; }
+  const NodeRec& operator[](std::uint32_t i) const noexcept {
+    const auto [k, at] = locate(i);
+    return segments_[k][at];
+  }
+  NodeRec& operator[](std::uint32_t i) noexcept {
+    const auto [k, at] = locate(i);
+    return segments_[k][at];
+  }
+  const std::vector<std::vector<NodeRec>>& segments() const noexcept { return segments_; }
+  void append(const NodeRec* first, const NodeRec* last) {
+    while (first != last) {
+      const auto [k, at] = locate(size_);
+      if (k == segments_.size()) segments_.emplace_back().reserve(std::size_t{kFirst} << k);
+      std::vector<NodeRec>& seg = segments_[k];
+      const std::size_t take = std::min<std::size_t>((std::size_t{kFirst} << k) - at, static_cast<std::size_t>(last - first));
+      seg.insert(seg.end(), first, first + take);
+      first += take;
+      size_ += static_cast<std::uint32_t>(take);
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kShift = 4;
+  static constexpr std::uint32_t kFirst = 1u << kShift;
+  static std::pair<std::size_t, std::uint32_t> locate(std::uint32_t i) noexcept {
+    const std::uint32_t j = i + kFirst;
+    const std::size_t k = static_cast<std::size_t>(std::bit_width(j)) - 1 - kShift;
+    return {k, j - (kFirst << k)};
+  }
+
+  std::vector<std::vector<NodeRec>> segments_;
+  std::uint32_t size_ = 0;
+};
+
+// A node's children: its run of `refs`, ending where the next node's begins.
+template <class Nodes>
+std::span<const NodeId> children_in(const Nodes& nodes, const std::vector<NodeId>& refs, std::uint32_t i) noexcept {
+  const std::uint32_t begin = nodes[i].first_child;
+  const std::uint32_t end = i + 1 < nodes.size() ? nodes[i + 1].first_child : static_cast<std::uint32_t>(refs.size());
+  return {refs.data() + begin, end - begin};
+}
+
+}  // namespace detail
+
 // The arena of one parse. Nodes are built in the working region, which
 // rewinding truncates, so an abandoned attempt leaves nothing behind. A memo
 // entry hands its nodes out again after later rewinds, so keep() moves them to
@@ -63,8 +118,12 @@ class Tree {
 
   const SpanSource& spans() const noexcept { return spans_; }
   std::uint32_t size() const noexcept { return work_.size() + kept_.size(); }
-  const NodeRec& rec(NodeId id) const noexcept { return region(id).nodes[id & ~kKeptBit]; }
-  std::span<const NodeId> children_of(NodeId id) const noexcept { return region(id).children(id & ~kKeptBit); }
+  const NodeRec& rec(NodeId id) const noexcept {
+    return (id & kKeptBit) ? kept_.nodes[id & ~kKeptBit] : work_.nodes[id];
+  }
+  std::span<const NodeId> children_of(NodeId id) const noexcept {
+    return (id & kKeptBit) ? kept_.children(id & ~kKeptBit) : work_.children(id);
+  }
 
   NodeId add(NodeKind kind, std::uint16_t variant, PackedSpan span, std::span<const NodeId> children) {
     return work_.add(NodeRec{span, 0, kind, variant}, children);
@@ -89,17 +148,16 @@ class Tree {
   Node node(NodeId id) const noexcept;
 
  private:
-  struct Region {
-    std::vector<NodeRec> nodes;
+  template <class Nodes>
+  struct RegionOf {
+    Nodes nodes;
     std::vector<NodeId> refs;  // every node's children, node after node
 
     std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(nodes.size()); }
     std::size_t bytes() const noexcept { return nodes.size() * sizeof(NodeRec) + refs.size() * sizeof(NodeId); }
-    std::span<const NodeId> children(std::uint32_t i) const noexcept {
-      const std::uint32_t begin = nodes[i].first_child;
-      const std::uint32_t end = i + 1 < nodes.size() ? nodes[i + 1].first_child : static_cast<std::uint32_t>(refs.size());
-      return {refs.data() + begin, end - begin};
-    }
+    std::span<const NodeId> children(std::uint32_t i) const noexcept { return detail::children_in(nodes, refs, i); }
+  };
+  struct Region : RegionOf<std::vector<NodeRec>> {
     std::uint32_t add(NodeRec r, std::span<const NodeId> children) {
       r.first_child = static_cast<std::uint32_t>(refs.size());
       refs.insert(refs.end(), children.begin(), children.end());
@@ -112,12 +170,11 @@ class Tree {
       nodes.resize(n);
     }
   };
-
-  const Region& region(NodeId id) const noexcept { return (id & kKeptBit) ? kept_ : work_; }
+  using KeptRegion = RegionOf<detail::NodeSegments>;
 
   SpanSource spans_;
   Region work_;
-  Region kept_;
+  KeptRegion kept_;
 };
 
 // A non-owning reference to one node; valid while its tree (and the tokens and

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Times tarv_python.lex on about 1 MB of SystemVerilog and splits the time into native lexing,
-conversion into owned values, and building the Python objects.
+"""Times tarv_python.lex on about 1 MB of SystemVerilog and splits the time into native lexing
+and the rest (token values and Python objects, made together as tokens come).
 
-The native parts are timed by a small driver compiled against the build tree's static libraries
-(default build/, the test command's); the Python part is the rest of the time of one lex call.
+The native parts are timed by the driver tarv_bench_lex_native, a CMake target of the build tree
+(default build/, the test command's), built on demand; the Python part is the rest of the time
+of one lex call.
 
     python3 bench/lex_python.py [--build build/dev] [--corpus DIR] [--size BYTES] [--repeat N]
 """
@@ -16,55 +17,9 @@ import sys
 import tempfile
 import time
 
-from native_driver import DEFAULT_BUILD, DEFAULT_CORPUS, ROOT, pad_with
+from native_driver import DEFAULT_BUILD, DEFAULT_CORPUS, pad_with
 from native_driver import native_times as native_times_of
 
-DRIVER = r"""
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <vector>
-#include "node.hpp"
-#include "token.hpp"
-#include "tarv_parser/lexer/lexer.hpp"
-using namespace tarv_python;
-using Clock = std::chrono::steady_clock;
-int main(int argc, char** argv) {
-  std::ifstream in(argv[1], std::ios::binary);
-  std::stringstream ss; ss << in.rdbuf();
-  std::string src = ss.str();
-  int repeat = std::atoi(argv[2]);
-  double best_lex = 1e9, best_values = 1e9;
-  std::size_t count = 0;
-  for (int r = 0; r < repeat; ++r) {
-    auto t0 = Clock::now();
-    std::size_t n = 0;
-    {
-      tarv_parser::lexer::SpannedTokens lexing(src, "bench.sv");
-      tarv_parser::SpannedToken t;
-      while (lexing.next(t)) ++n;
-    }
-    auto t1 = Clock::now();
-    // What lex() does before the first Python object: owned values with one shared file name.
-    SharedText file("bench.sv");
-    std::vector<std::vector<SpannedTokenValue>> chunks;
-    tarv_parser::lexer::SpannedTokens it(src, "bench.sv");
-    tarv_parser::SpannedToken t;
-    while (it.next(t)) {
-      if (chunks.empty() || chunks.back().size() == 8192) chunks.emplace_back().reserve(8192);
-      TokenValue v{t.token.number(), {}};
-      if (t.token.has_text()) v.text.assign(t.token.text());
-      chunks.back().push_back({std::move(v), span_value(t.span, file)});
-    }
-    auto t2 = Clock::now();
-    count = n;
-    best_lex = std::min(best_lex, std::chrono::duration<double>(t1 - t0).count());
-    best_values = std::min(best_values, std::chrono::duration<double>(t2 - t1).count());
-  }
-  std::printf("%zu %.6f %.6f\n", count, best_lex, best_values);
-}
-"""
 
 
 def make_source(corpus, size):
@@ -88,7 +43,7 @@ def make_source(corpus, size):
 
 
 def native_times(build, src_path, repeat):
-    return native_times_of(build, "bench_lex_native", DRIVER, src_path, repeat)
+    return native_times_of(build, "tarv_bench_lex_native", src_path, repeat)
 
 
 def main():
@@ -125,15 +80,14 @@ def main():
     finally:
         os.unlink(f.name)
     if native is None:
-        print("native split: unavailable (needs a C++ compiler and the build tree's libraries)")
+        print("native split: unavailable (the build tree cannot build its native driver)")
         return
-    count, lex_s, values_s = native
-    objects_s = max(total - values_s, 0.0)
+    count, lex_s, _values_s = native
+    # lex() makes each object as soon as its token is lexed, so the rest is one figure.
+    rest = max(total - lex_s, 0.0)
     print(f"  native lexing:             {lex_s * 1e3:8.1f} ms ({lex_s / total:5.1%})")
-    print(f"  lexing + owned values:     {values_s * 1e3:8.1f} ms ({values_s / total:5.1%})")
-    print(f"  Python objects and list:   {objects_s * 1e3:8.1f} ms ({objects_s / total:5.1%}), "
-          f"{objects_s / max(count, 1) * 1e9:.0f} ns per token")
-
+    print(f"  values and Python objects: {rest * 1e3:8.1f} ms ({rest / total:5.1%}), "
+          f"{rest / max(count, 1) * 1e9:.0f} ns per token")
 
 if __name__ == "__main__":
     main()

@@ -3,8 +3,8 @@
 native preprocessor, the conversion of its output into owned values (both inside the call, which
 makes no Python object but the result), and building the Python objects when `tokens` is read.
 
-The native part is timed by a small driver compiled against the build tree's static libraries
-(default build/, the test command's). The source is made of sv-tests files that preprocess cleanly on their own,
+The native part is timed by the driver tarv_bench_preprocess_native, a CMake target of the
+build tree (default build/, the test command's), built on demand. The source is made of sv-tests files that preprocess cleanly on their own,
 so the result is Ok and every token reaches Python.
 
     python3 bench/preprocess_python.py [--build build/dev] [--corpus DIR] [--size BYTES] [--repeat N]
@@ -18,52 +18,9 @@ import sys
 import tempfile
 import time
 
-from native_driver import DEFAULT_BUILD, DEFAULT_CORPUS, ROOT, pad_with
+from native_driver import DEFAULT_BUILD, DEFAULT_CORPUS, pad_with
 from native_driver import native_times as native_times_of
 
-DRIVER = r"""
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <vector>
-#include "node.hpp"
-#include "token.hpp"
-#include "tarv_parser/preprocessor/preprocessor.hpp"
-namespace pp = tarv_parser::preprocessor;
-using namespace tarv_python;
-using Clock = std::chrono::steady_clock;
-int main(int argc, char** argv) {
-  std::ifstream in(argv[1], std::ios::binary);
-  std::stringstream ss; ss << in.rdbuf();
-  std::string src = ss.str();
-  int repeat = std::atoi(argv[2]);
-  double best = 1e9, best_values = 1e9;
-  std::size_t count = 0;
-  for (int r = 0; r < repeat; ++r) {
-    auto t0 = Clock::now();
-    pp::PreprocessorCache cache;
-    pp::PreprocessorState state({}, {});
-    pp::TextTokenSource source(src, "bench.sv");
-    auto out = pp::preprocess(source, state, cache);
-    count = out ? out->size() : 0;
-    auto t1 = Clock::now();
-    // What preprocess() does after the driver: owned values, file names shared.
-    FileNames names;
-    std::vector<SpannedTokenValue> values;
-    values.reserve(count);
-    for (const auto& t : *out) {
-      TokenValue v{t.token.number(), {}};
-      if (t.token.has_text()) v.text.assign(t.token.text());
-      values.push_back({std::move(v), span_value(t.span, names)});
-    }
-    auto t2 = Clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    best_values = std::min(best_values, std::chrono::duration<double>(t2 - t1).count());
-  }
-  std::printf("%zu %.6f %.6f\n", count, best, best_values);
-}
-"""
 
 
 def make_source(tarv_python, corpus, size):
@@ -91,7 +48,7 @@ def make_source(tarv_python, corpus, size):
 
 
 def native_time(build, src_path, repeat):
-    return native_times_of(build, "bench_preprocess_native", DRIVER, src_path, repeat)
+    return native_times_of(build, "tarv_bench_preprocess_native", src_path, repeat)
 
 
 def best_and_median(fn, repeat):
@@ -139,7 +96,7 @@ def main():
     finally:
         os.unlink(f.name)
     if native is None:
-        print("native split: unavailable (needs a C++ compiler and the build tree's libraries)")
+        print("native split: unavailable (the build tree cannot build its native driver)")
         return
     count, native_s, values_s = native
     if count != ntok:

@@ -22,3 +22,18 @@ function(re2c_generate out in)
     COMMENT "re2c ${in}"
     VERBATIM)
 endfunction()
+
+# The preprocessor's error kinds: enumeration, names, warning flags and structs.
+set(TARV_ERROR_TABLE "${CMAKE_SOURCE_DIR}/tables/preprocessor_errors.tsv")
+set(TARV_ERROR_INCS
+  "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_kinds.inc"
+  "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_structs.inc")
+add_custom_command(
+  OUTPUT ${TARV_ERROR_INCS}
+  COMMAND Python::Interpreter "${CMAKE_SOURCE_DIR}/codegen/gen_errors.py" "${TARV_ERROR_TABLE}"
+          --enum "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_kinds.inc"
+          --structs "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_structs.inc"
+  DEPENDS "${TARV_ERROR_TABLE}" "${CMAKE_SOURCE_DIR}/codegen/gen_errors.py"
+  COMMENT "Generating the preprocessor error kinds from tables/preprocessor_errors.tsv"
+  VERBATIM)
+add_custom_target(tarv_error_codegen DEPENDS ${TARV_ERROR_INCS})

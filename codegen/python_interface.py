@@ -6,6 +6,8 @@ import re
 BUILTIN_TYPES = {"str", "int", "bool", "object", "Any", "None", "Path", "list"}
 NATIVE_INTS = {"u32": "std::uint32_t", "usize": "binding::Word"}
 CLASS_FLAGS = {"final", "compare", "str", "frozen", "record"}
+# Tables that give a class its variant classes.
+VARIANT_TABLES = {"from tokens.tsv", "from preprocessor_errors.tsv"}
 
 
 class TableError(Exception):
@@ -150,9 +152,10 @@ def load_interface(path):
             owner.methods.append(meth)
             stack.append((indent, meth))
         elif word == "variants" and owner.kind == "class":
-            if rest != "from tokens.tsv" or owner.variants is not None:
-                raise TableError(f"{where}: expected one 'variants from tokens.tsv'")
-            owner.variants_from = "tokens.tsv"
+            if rest not in VARIANT_TABLES or owner.variants is not None:
+                raise TableError(f"{where}: expected one 'variants from' "
+                                 f"{' or '.join(sorted(VARIANT_TABLES))}")
+            owner.variants_from = rest.split()[1]
             owner.variants = []
         elif word == "variant" and owner.kind == "class":
             if owner.variants_from:
@@ -175,7 +178,17 @@ def load_interface(path):
     return module, members
 
 
-def check(module, members, tokens):
+def error_variants(kinds):
+    """PreprocessorError's variant classes: the kinds that leave the preprocessor, each with the
+    fields Python shows (gen_errors says which and with what type)."""
+    import gen_errors
+    return [Item(kind="variant", name=k.name, doc=[],
+                 fields=[Item(kind="field", name=n, type=("name", t), native=w, doc=d)
+                         for n, t, w, d in gen_errors.python_fields(k)])
+            for k in gen_errors.public(kinds)]
+
+
+def check(module, members, tokens, error_kinds):
     names = [m.name for m in members]
     dup = {n for n in names if names.count(n) > 1}
     if dup:
@@ -220,6 +233,8 @@ def check(module, members, tokens):
                                             doc=[])]
                                if r["group"] == "text" else [])
                           for r in tokens]
+        elif m.variants_from == "preprocessor_errors.tsv":
+            m.variants = error_variants(error_kinds)
         if m.variants is not None:
             vnames = [v.name for v in m.variants]
             if not vnames or len(set(vnames)) != len(vnames):
@@ -242,9 +257,9 @@ def check(module, members, tokens):
 def check_record(c, members):
     """A record class's value is generated from its fields, so it can hold only values that
     exist before it: hand-written classes, or record classes declared earlier in the table."""
-    if c.variants_from or c.new is not None:
+    if c.variants_from == "tokens.tsv" or c.new is not None:
         raise TableError(f"class {c.name}: a record class is built from its fields (no new, "
-                         "no variants from a table)")
+                         "no variants from the token table)")
     if c.variants is not None and c.properties:
         raise TableError(f"class {c.name}: a record class with variants keeps its fields there")
     order = {m.name: i for i, m in enumerate(members)}

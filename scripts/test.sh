@@ -1,19 +1,52 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds the module once with the native tests, then runs
-# the GoogleTest suite through CTest and the Python suite through pytest.
+# Installs what the tests need, then runs two legs:
+#   1. the module built once with the native tests (build/): the GoogleTest suite through CTest
+#      and the Python suite through pytest (in development mode, warnings as errors);
+#   2. the same CMake project built with AddressSanitizer and UndefinedBehaviorSanitizer in a
+#      build directory of its own (build-san/): both suites again, failing on any report.
+# PYTHON picks the interpreter (and so where the module is installed; default python3),
+# TARV_JOBS the parallelism (default: all cores), TARV_SKIP_SANITIZERS=1 leaves leg 2 out.
 set -euo pipefail
 export PIP_ROOT_USER_ACTION=ignore
 cd "$(dirname "$0")/.."
+py=${PYTHON:-python3}
+jobs=${TARV_JOBS:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
 if [ ! -f /usr/include/gtest/gtest.h ] || ! command -v ccache >/dev/null 2>&1; then
   apt-get update -qq
   apt-get install -y -qq libgtest-dev ccache >/dev/null
 fi
-python3 -m pip install -q --disable-pip-version-check \
+"$py" -m pip install -q --disable-pip-version-check \
   "scikit-build-core>=0.10" "re2c>=4.0" "cmake>=3.20" ninja pytest hypothesis
 
+leg() { printf '\n==== %s\n' "$1"; leg_start=$SECONDS; }
+leg_done() { printf '==== %s: %d s\n' "$1" $((SECONDS - leg_start)); }
+
+leg "leg 1: build, native tests, Python tests"
 build_dir=build
-python3 -m pip install -q --disable-pip-version-check --no-build-isolation . \
+"$py" -m pip install -q --disable-pip-version-check --no-build-isolation . \
   -Cbuild-dir="$build_dir" -Ccmake.define.TARV_BUILD_TESTS=ON -Ccmake.build-type=RelWithDebInfo
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
-python3 -m pytest -q
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+"$py" -X dev -m pytest -q
+leg_done "leg 1"
+
+if [ "${TARV_SKIP_SANITIZERS:-0}" = 1 ]; then
+  exit 0
+fi
+
+leg "leg 2: sanitizers (address, undefined)"
+san_dir=build-san
+cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARV_BUILD_TESTS=ON \
+  -DTARV_SANITIZE=address,undefined -DPython_EXECUTABLE="$(command -v "$py")" >/dev/null
+cmake --build "$san_dir" -j "$jobs"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1 \
+  ctest --test-dir "$san_dir" --output-on-failure -j "$jobs"
+# The interpreter is not instrumented: the runtime is preloaded for the module, objects come
+# from malloc so that the module's reads and writes past them are seen, and the interpreter's
+# own memory kept at exit is not reported as leaks.
+asan_rt=$(${CXX:-c++} -print-file-name=libasan.so)
+LD_PRELOAD="$asan_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+  PYTHONPATH="$PWD/$san_dir/tarv-python" "$py" -X dev -m pytest -q -p no:cacheprovider
+leg_done "leg 2"

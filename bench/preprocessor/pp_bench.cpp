@@ -100,6 +100,18 @@ void BM_MacroHeavy(benchmark::State& state) {
 }
 BENCHMARK(BM_MacroHeavy)->Unit(benchmark::kMillisecond);
 
+// One `define with N formal parameters, the last repeating the first: the time per parameter
+// should stay flat as N grows.
+void BM_DefineManyParameters(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  std::string text = "`define M(p0";
+  for (int i = 1; i < n; ++i) text += ", p" + std::to_string(i);
+  text += ", p0) x\n";
+  for (auto _ : state) benchmark::DoNotOptimize(preprocess_one(text, "params.sv", {}));
+  state.SetItemsProcessed(static_cast<std::int64_t>(n) * state.iterations());
+}
+BENCHMARK(BM_DefineManyParameters)->Arg(10'000)->Arg(40'000)->Arg(80'000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

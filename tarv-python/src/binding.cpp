@@ -51,6 +51,21 @@ void add_note(const char* name) noexcept {
   PyErr_Restore(type, value, tb);
 }
 
+Ref raise_other_variant(const char* variant_class, const char* field) noexcept {
+  PyErr_Format(PyExc_TypeError, "'%s' of %s read from an object that holds another variant",
+               field, variant_class);
+  return {};
+}
+
+int refuse_class_assignment(PyObject* self, PyObject* name, PyObject* value) noexcept {
+  if (PyUnicode_Check(name) && PyUnicode_CompareWithASCIIString(name, "__class__") == 0) {
+    PyErr_SetString(PyExc_TypeError,
+                    "__class__ assignment only supported for mutable types or ModuleType subclasses");
+    return -1;
+  }
+  return PyObject_GenericSetAttr(self, name, value);
+}
+
 // ---- the binder: the messages CPython gives for a Python-level function of this signature
 
 namespace {
@@ -144,7 +159,7 @@ bool bind_tuple(const Signature& sig, PyObject* args, PyObject* kwargs, PyObject
 
 // ---- conversions
 
-bool from_python(PyObject* o, std::string& out) {
+bool from_python(const ModuleState&, PyObject* o, std::string& out) {
   if (!PyUnicode_Check(o)) {
     raise_not_instance(o, "str");
     return false;
@@ -170,7 +185,7 @@ bool index_to_u64(PyObject* o, unsigned long long& out) {
 
 }  // namespace
 
-bool from_python(PyObject* o, std::uint32_t& out) {
+bool from_python(const ModuleState&, PyObject* o, std::uint32_t& out) {
   unsigned long long v = 0;
   if (!index_to_u64(o, v)) return false;
   if (v > std::numeric_limits<std::uint32_t>::max()) {
@@ -181,7 +196,7 @@ bool from_python(PyObject* o, std::uint32_t& out) {
   return true;
 }
 
-bool from_python(PyObject* o, Word& out) {
+bool from_python(const ModuleState&, PyObject* o, Word& out) {
   unsigned long long v = 0;
   if (!index_to_u64(o, v)) return false;
   if (v > std::numeric_limits<std::size_t>::max()) {
@@ -196,7 +211,7 @@ void raise_str_as_sequence() noexcept {
   PyErr_SetString(PyExc_TypeError, "Can't extract `str` to a sequence");
 }
 
-bool from_python(PyObject* o, std::filesystem::path& out) {
+bool from_python(const ModuleState&, PyObject* o, std::filesystem::path& out) {
   Ref fs = Ref::steal(PyOS_FSPath(o));
   if (!fs) return false;
   if (!PyUnicode_Check(fs.get())) {
@@ -208,11 +223,16 @@ bool from_python(PyObject* o, std::filesystem::path& out) {
   char* data = nullptr;
   Py_ssize_t n = 0;
   if (PyBytes_AsStringAndSize(encoded.get(), &data, &n) != 0) return false;
+  // The C library would stop at a NUL and search another directory, as `os` refuses to.
+  if (std::memchr(data, '\0', static_cast<std::size_t>(n)) != nullptr) {
+    PyErr_SetString(PyExc_ValueError, "embedded null byte");
+    return false;
+  }
   out = std::filesystem::path(std::string(data, static_cast<std::size_t>(n)));
   return true;
 }
 
-bool from_python(PyObject* o, bool& out) {
+bool from_python(const ModuleState&, PyObject* o, bool& out) {
   if (!PyBool_Check(o)) {
     raise_not_instance(o, "bool");
     return false;
@@ -221,7 +241,7 @@ bool from_python(PyObject* o, bool& out) {
   return true;
 }
 
-bool from_python(PyObject* o, Ref& out) {
+bool from_python(const ModuleState&, PyObject* o, Ref& out) {
   out = Ref::borrow(o);
   return true;
 }

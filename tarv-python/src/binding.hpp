@@ -13,6 +13,13 @@
 #include <utility>
 #include <vector>
 
+namespace tarv_python {
+// The module's class objects (generated in interface.hpp); conversions to and from the module's
+// classes need them, so every conversion is given the state of the module at hand.
+struct ModuleState;
+ModuleState* state_of(PyTypeObject* tp) noexcept;
+}  // namespace tarv_python
+
 namespace tarv_python::binding {
 
 // An owned reference. `steal` adopts a new reference, `borrow` takes one of its own.
@@ -74,6 +81,13 @@ int guard_int(F&& f) noexcept {
 void raise_not_instance(PyObject* value, const char* expected) noexcept;
 // Adds "while processing '<name>'" to the pending exception's notes.
 void add_note(const char* name) noexcept;
+// TypeError for a field read from an object that holds another variant than its class's; the
+// classes keep that from happening, so this only stops a read of the wrong payload.
+Ref raise_other_variant(const char* variant_class, const char* field) noexcept;
+
+// The attribute setter of classes with variants: the object's class fixes which variant its
+// value holds, so `__class__` cannot be reassigned (even between sibling variant classes).
+int refuse_class_assignment(PyObject* self, PyObject* name, PyObject* value) noexcept;
 
 // ---- argument binding
 
@@ -93,44 +107,44 @@ bool bind_tuple(const Signature& sig, PyObject* args, PyObject* kwargs, PyObject
 
 // ---- conversions (Python object to native value); false with the Python error set
 
-bool from_python(PyObject* o, std::string& out);
-bool from_python(PyObject* o, std::uint32_t& out);
+bool from_python(const ModuleState&, PyObject* o, std::string& out);
+bool from_python(const ModuleState&, PyObject* o, std::uint32_t& out);
 // An unsigned machine word, kept distinct from std::uint32_t where the two are one type.
 struct Word {
   std::size_t value = 0;
 };
-bool from_python(PyObject* o, Word& out);
-bool from_python(PyObject* o, bool& out);
-bool from_python(PyObject* o, Ref& out);
+bool from_python(const ModuleState&, PyObject* o, Word& out);
+bool from_python(const ModuleState&, PyObject* o, bool& out);
+bool from_python(const ModuleState&, PyObject* o, Ref& out);
 
 // Declared before either is defined so that each finds the other (an optional list, a list
 // of optional values).
 template <class T>
-bool from_python(PyObject* o, std::vector<T>& out);
+bool from_python(const ModuleState& st, PyObject* o, std::vector<T>& out);
 template <class T>
-bool from_python(PyObject* o, std::optional<T>& out);
+bool from_python(const ModuleState& st, PyObject* o, std::optional<T>& out);
 
 template <class T>
-bool from_python(PyObject* o, std::optional<T>& out) {
+bool from_python(const ModuleState& st, PyObject* o, std::optional<T>& out) {
   if (o == Py_None) {
     out.reset();
     return true;
   }
   T v{};
-  if (!from_python(o, v)) return false;
+  if (!from_python(st, o, v)) return false;
   out = std::move(v);
   return true;
 }
 
 // A file-system path: a str or an os.PathLike whose os.fspath gives a str, encoded with the
 // interpreter's file-system encoding. A path that gives bytes is refused.
-bool from_python(PyObject* o, std::filesystem::path& out);
+bool from_python(const ModuleState&, PyObject* o, std::filesystem::path& out);
 
 // A str is a sequence of characters, never the sequence of values that a list parameter means.
 void raise_str_as_sequence() noexcept;
 
 template <class T>
-bool from_python(PyObject* o, std::vector<T>& out) {
+bool from_python(const ModuleState& st, PyObject* o, std::vector<T>& out) {
   if (PyUnicode_Check(o)) {
     raise_str_as_sequence();
     return false;
@@ -149,7 +163,7 @@ bool from_python(PyObject* o, std::vector<T>& out) {
     Ref item = Ref::steal(PySequence_GetItem(seq.get(), i));
     if (!item) return false;
     T x{};
-    if (!from_python(item.get(), x)) return false;
+    if (!from_python(st, item.get(), x)) return false;
     v.push_back(std::move(x));
   }
   out = std::move(v);
@@ -158,8 +172,8 @@ bool from_python(PyObject* o, std::vector<T>& out) {
 
 // Converts an argument or property value, noting its name on failure.
 template <class T>
-bool convert_arg(PyObject* o, T& out, const char* name) {
-  if (from_python(o, out)) return true;
+bool convert_arg(const ModuleState& st, PyObject* o, T& out, const char* name) {
+  if (from_python(st, o, out)) return true;
   add_note(name);
   return false;
 }
@@ -278,18 +292,21 @@ bool extract(PyObject* o, PyTypeObject* tp, const char* class_name, decltype(O::
 
 // ---- entry points shared by the generated tables
 
+// Reads run with the state of the module that made the object's class.
 template <class O>
-PyObject* str_entry(PyObject* self, Ref (*impl)(const decltype(O::value)&)) noexcept {
+PyObject* str_entry(PyObject* self, Ref (*impl)(const ModuleState&, const decltype(O::value)&)) noexcept {
   return guard([&]() -> PyObject* {
+    const ModuleState* st = state_of(Py_TYPE(self));
+    if (st == nullptr) return nullptr;
     O& obj = *as<O>(self);
     ReadAccess<O> read(obj);
     if (!read) return nullptr;
-    return impl(obj.value).release();
+    return impl(*st, obj.value).release();
   });
 }
 
 template <class O>
-PyObject* getter_entry(PyObject* self, Ref (*impl)(const decltype(O::value)&)) noexcept {
+PyObject* getter_entry(PyObject* self, Ref (*impl)(const ModuleState&, const decltype(O::value)&)) noexcept {
   return str_entry<O>(self, impl);
 }
 
@@ -301,11 +318,13 @@ int setter_entry(PyObject* self, PyObject* value, const char* name,
       PyErr_SetString(PyExc_AttributeError, "property has no deleter");
       return -1;
     }
+    const ModuleState* st = state_of(Py_TYPE(self));
+    if (st == nullptr) return -1;
     O& obj = *as<O>(self);
     ExclusiveBorrow write(obj.flag);
     if (!write) return -1;
     T v{};
-    if (!convert_arg(value, v, name)) return -1;
+    if (!convert_arg(*st, value, v, name)) return -1;
     impl(obj.value, std::move(v));
     return 0;
   });

@@ -22,7 +22,7 @@ state::Define define_to_native(const DefineValue& d,
   std::vector<tarv_parser::SpannedToken> tokens;
   tokens.reserve(d.body->size());
   for (const SpannedTokenValue& t : *d.body) {
-    tokens.push_back({native_token(t.token), native_span(t.span, cache)});
+    tokens.push_back({t.native_token(), t.native_span(cache)});
   }
   native.body = state::DefineBody::of_tokens(std::move(tokens));
   return native;
@@ -41,11 +41,11 @@ std::vector<state::Define> defines_to_native(
 
 namespace tarv_python::iface {
 
-binding::Ref define_empty(PyObject* /*module*/, std::string name) {
-  return to_python(DefineValue{std::move(name), std::nullopt});
+binding::Ref define_empty(const ModuleState& st, std::string name) {
+  return to_python(st, DefineValue{std::move(name), std::nullopt});
 }
 
-binding::Ref define_text(PyObject* /*module*/, std::string name, std::string text) {
+binding::Ref define_text(const ModuleState& st, std::string name, std::string text) {
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
     PyErr_SetString(PyExc_OverflowError, "macro text of 4 GiB or more cannot be lexed");
     return {};
@@ -53,10 +53,25 @@ binding::Ref define_text(PyObject* /*module*/, std::string name, std::string tex
   // Every token goes into the body, comments, newlines and error tokens included, spanned
   // with the empty file name so that expansion links them to the use site only.
   std::vector<SpannedTokenValue> body;
-  tarv_parser::lexer::SpannedTokens tokens(text, "");
-  tarv_parser::SpannedToken t;
-  while (tokens.next(t)) body.push_back({token_value(t.token), span_value(t.span, SharedText())});
-  return to_python(DefineValue{std::move(name), std::move(body)});
+  if (!text.empty()) {
+    // The body's tokens share one context: the macro text, and no file.
+    const ContextRef context = ContextRef::make(SharedText::adopt(std::move(text)), SpanValue());
+    const std::string_view all = context.get()->texts.view();  // with the NUL the lexer needs
+    tarv_parser::lexer::SpannedTokens tokens(all, "");
+    tarv_parser::SpannedToken t;
+    while (tokens.next(t)) {
+      const std::string_view piece = t.token.has_text() ? t.token.text() : std::string_view();
+      if (!t.token.has_text() ||
+          (piece.data() >= all.data() && piece.data() + piece.size() <= all.data() + all.size())) {
+        body.emplace_back(context, t.token.number(),
+                          t.token.has_text() ? static_cast<std::uint32_t>(piece.data() - all.data()) : 0,
+                          static_cast<std::uint32_t>(piece.size()), t.span.start, t.span.end);
+      } else {
+        body.emplace_back(token_value(t.token), SpanValue(SharedText(), t.span.start, t.span.end));
+      }
+    }
+  }
+  return to_python(st, DefineValue{std::move(name), std::move(body)});
 }
 
 }  // namespace tarv_python::iface

@@ -10,25 +10,29 @@
 
 namespace tarv_python {
 
-inline binding::Ref field_to_python(const std::string& v) { return binding::to_python(v); }
-inline binding::Ref field_to_python(std::uint32_t v) { return binding::to_python(v); }
+inline binding::Ref field_to_python(const ModuleState&, const std::string& v) {
+  return binding::to_python(v);
+}
+inline binding::Ref field_to_python(const ModuleState&, std::uint32_t v) {
+  return binding::to_python(v);
+}
 
 // A value of one of the module's classes: a new object of its class owning a copy.
 template <class T>
-binding::Ref field_to_python(const T& v) {
-  return to_python(T(v));
+binding::Ref field_to_python(const ModuleState& st, const T& v) {
+  return to_python(st, T(v));
 }
 
 template <class T>
-binding::Ref field_to_python(const std::optional<T>& v);
+binding::Ref field_to_python(const ModuleState& st, const std::optional<T>& v);
 
 template <class T>
-binding::Ref field_to_python(const std::vector<T>& v) {
+binding::Ref field_to_python(const ModuleState& st, const std::vector<T>& v) {
   binding::Ref list = binding::Ref::steal(PyList_New(static_cast<Py_ssize_t>(v.size())));
   if (!list) return {};
   Py_ssize_t i = 0;
   for (const T& item : v) {
-    binding::Ref obj = field_to_python(item);
+    binding::Ref obj = field_to_python(st, item);
     if (!obj) return {};
     PyList_SetItem(list.get(), i++, obj.release());
   }
@@ -36,8 +40,8 @@ binding::Ref field_to_python(const std::vector<T>& v) {
 }
 
 template <class T>
-binding::Ref field_to_python(const std::optional<T>& v) {
-  return v ? field_to_python(*v) : binding::none();
+binding::Ref field_to_python(const ModuleState& st, const std::optional<T>& v) {
+  return v ? field_to_python(st, *v) : binding::none();
 }
 
 }  // namespace tarv_python

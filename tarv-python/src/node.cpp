@@ -3,11 +3,14 @@
 #include "interface.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "tarv_parser/preprocessor/error.hpp"
 
 namespace tarv_python {
 
@@ -90,9 +93,26 @@ binding::Ref read_span_text(const SpanValue& span) {
     raise_os("file name contained an unexpected NUL byte");
     return {};
   }
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that opening a FIFO cannot wait for a writer while the interpreter
+  // lock is held; what is not a regular file is refused before a byte is read, as `include
+  // refuses it (a FIFO could block for ever, a device could give bytes without end).
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) {
     raise_errno(errno);
+    return {};
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) {
+    raise_errno(errno);
+    return {};
+  }
+  if (S_ISDIR(st.st_mode)) {
+    raise_errno(EISDIR);
+    return {};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    namespace pe = tarv_parser::preprocessor::error;
+    raise_os(std::string(pe::io_error_phrase(pe::IoErrorKind::Unsupported)));
     return {};
   }
   if (::lseek(fd.get(), static_cast<off_t>(span.start), SEEK_SET) < 0) {
@@ -138,23 +158,29 @@ binding::Ref read_span_text(const SpanValue& span) {
 
 namespace tarv_python::iface {
 
-binding::Ref Bytes_get_start(const BytesValue& self) { return binding::to_python(self.start); }
+binding::Ref Bytes_get_start(const ModuleState&, const BytesValue& self) {
+  return binding::to_python(self.start);
+}
 void Bytes_set_start(BytesValue& self, std::uint32_t value) { self.start = value; }
-binding::Ref Bytes_get_end(const BytesValue& self) { return binding::to_python(self.end); }
+binding::Ref Bytes_get_end(const ModuleState&, const BytesValue& self) {
+  return binding::to_python(self.end);
+}
 void Bytes_set_end(BytesValue& self, std::uint32_t value) { self.end = value; }
 
-binding::Ref Span_get_bytes(const SpanValue& self) {
-  return to_python(BytesValue{self.start, self.end});
+binding::Ref Span_get_bytes(const ModuleState& st, const SpanValue& self) {
+  return to_python(st, BytesValue{self.start, self.end});
 }
 void Span_set_bytes(SpanValue& self, BytesValue value) {
   self.start = value.start;
   self.end = value.end;
 }
-binding::Ref Span_get_file(const SpanValue& self) {
+binding::Ref Span_get_file(const ModuleState&, const SpanValue& self) {
   std::string_view f = self.file.view();
   return binding::Ref::steal(PyUnicode_FromStringAndSize(f.data(), static_cast<Py_ssize_t>(f.size())));
 }
 void Span_set_file(SpanValue& self, std::string value) { self.file = SharedText(value); }
-binding::Ref Span_get_text(const SpanValue& self) { return read_span_text(self); }
+binding::Ref Span_get_text(const ModuleState&, const SpanValue& self) {
+  return read_span_text(self);
+}
 
 }  // namespace tarv_python::iface

@@ -18,6 +18,12 @@ class SharedText {
  public:
   SharedText() noexcept = default;
   explicit SharedText(std::string_view s) : rep_(s.empty() ? nullptr : new Rep{1, std::string(s)}) {}
+  // Takes the string over without copying it (a call's whole source text, say).
+  static SharedText adopt(std::string&& s) {
+    SharedText t;
+    if (!s.empty()) t.rep_ = new Rep{1, std::move(s)};
+    return t;
+  }
   SharedText(const SharedText& o) noexcept : rep_(o.rep_) {
     if (rep_) ++rep_->refs;
   }
@@ -41,6 +47,35 @@ class SharedText {
   };
   static void release(Rep* rep) noexcept;  // out of line: drops one count, frees at zero
   Rep* rep_ = nullptr;
+};
+
+// A token's text: a slice of an immutable buffer that many values may share. The tokens of one
+// `lex` call all point into that call's copy of the source, those of one preprocessing result
+// into one buffer of their texts, so a token value needs no allocation of its own; a token made
+// alone (Token.SimpleIdentifier("x")) has a buffer of its own. Holding one token keeps its
+// buffer alive.
+class TextRef {
+ public:
+  TextRef() noexcept = default;
+  TextRef(SharedText buffer, std::uint32_t offset, std::uint32_t size) noexcept
+      : buffer_(std::move(buffer)), offset_(offset), size_(size) {}
+  static TextRef copy_of(std::string_view s) {
+    return TextRef(SharedText(s), 0, static_cast<std::uint32_t>(s.size()));
+  }
+  static TextRef own(std::string&& s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    return TextRef(SharedText::adopt(std::move(s)), 0, n);
+  }
+  std::string_view view() const noexcept { return buffer_.view().substr(offset_, size_); }
+  const SharedText& buffer() const noexcept { return buffer_; }
+  std::uint32_t offset() const noexcept { return offset_; }
+  std::uint32_t size() const noexcept { return size_; }
+  friend bool operator==(const TextRef& a, const TextRef& b) noexcept { return a.view() == b.view(); }
+
+ private:
+  SharedText buffer_;
+  std::uint32_t offset_ = 0;
+  std::uint32_t size_ = 0;
 };
 
 struct BytesValue {

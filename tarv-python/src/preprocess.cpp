@@ -2,6 +2,7 @@
 // driver, and the conversion of its output or its recorded errors into a PreprocessorResult.
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "define.hpp"
 #include "error_values.hpp"
@@ -23,7 +24,7 @@ class ValueTokenSource final : public pp::TokenSource {
   bool next(tarv_parser::SpannedToken& out) override {
     if (next_ == tokens_.size()) return false;
     const SpannedTokenValue& t = tokens_[next_++];
-    out = {native_token(t.token), native_span(t.span, cache_)};
+    out = {t.native_token(), t.native_span(cache_)};
     return true;
   }
 
@@ -35,26 +36,23 @@ class ValueTokenSource final : public pp::TokenSource {
 
 // Runs the driver and converts what it gives. `cache` and the strings the tokens borrow from
 // belong to the caller and outlive everything made here.
-binding::Ref run(pp::TokenSource& source, std::vector<std::filesystem::path> include_paths,
+binding::Ref run(const ModuleState& st, pp::TokenSource& source,
+                 std::vector<std::filesystem::path> include_paths,
                  const std::vector<DefineValue>& defines, pp::PreprocessorCache& cache) {
   pp::PreprocessorState state(std::move(include_paths), defines_to_native(defines, cache));
   std::optional<std::vector<tarv_parser::SpannedToken>> out = pp::preprocess(source, state, cache);
   FileNames names;
   if (out) {
     // Warnings stay behind: a successful result shows tokens only.
-    std::vector<SpannedTokenValue> tokens;
-    tokens.reserve(out->size());
-    for (const tarv_parser::SpannedToken& t : *out) {
-      tokens.push_back({token_value(t.token), span_value(t.span, names)});
-    }
-    return to_python(PreprocessorResultValue{PreprocessorResultValue::Ok{std::move(tokens)}});
+    std::vector<SpannedTokenValue> tokens = spanned_token_values(*out, names);
+    return to_python(st, PreprocessorResultValue{PreprocessorResultValue::Ok{std::move(tokens)}});
   }
   std::vector<PreprocessorErrorValue> errors;
   errors.reserve(state.errors.size());
   for (const pp::PreprocessorError& e : state.errors) {
     errors.push_back(preprocessor_error_value(e, names));
   }
-  return to_python(PreprocessorResultValue{PreprocessorResultValue::Err{std::move(errors)}});
+  return to_python(st, PreprocessorResultValue{PreprocessorResultValue::Err{std::move(errors)}});
 }
 
 }  // namespace
@@ -63,7 +61,7 @@ binding::Ref run(pp::TokenSource& source, std::vector<std::filesystem::path> inc
 
 namespace tarv_python::iface {
 
-binding::Ref preprocess(PyObject* /*module*/, std::string src, std::string file_name,
+binding::Ref preprocess(const ModuleState& st, std::string src, std::string file_name,
                         std::vector<std::filesystem::path> include_paths,
                         std::vector<DefineValue> defines) {
   if (src.size() > std::numeric_limits<std::uint32_t>::max()) {
@@ -75,15 +73,15 @@ binding::Ref preprocess(PyObject* /*module*/, std::string src, std::string file_
   // The lexer runs as the driver pulls tokens; it needs the NUL after the text, which
   // std::string keeps.
   pp::TextTokenSource source(src, file_name);
-  return run(source, std::move(include_paths), defines, cache);
+  return run(st, source, std::move(include_paths), defines, cache);
 }
 
-binding::Ref preprocess_from_lex(PyObject* /*module*/, std::vector<SpannedTokenValue> tokens,
+binding::Ref preprocess_from_lex(const ModuleState& st, std::vector<SpannedTokenValue> tokens,
                                  std::vector<std::filesystem::path> include_paths,
                                  std::vector<DefineValue> defines) {
   pp::PreprocessorCache cache;
   ValueTokenSource source(tokens, cache);
-  return run(source, std::move(include_paths), defines, cache);
+  return run(st, source, std::move(include_paths), defines, cache);
 }
 
 }  // namespace tarv_python::iface

@@ -1,21 +1,7 @@
-// Token, its variant classes and SpannedToken: conversions, printing and properties.
+// Token, its variant classes and SpannedToken: printing and properties.
 #include "interface.hpp"
 
 namespace tarv_python {
-
-using tarv_parser::lexer::tokens::Token;
-using tarv_parser::lexer::tokens::TokenKind;
-
-TokenValue token_value(const Token& native) {
-  TokenValue v{native.number(), {}};
-  if (native.has_text()) v.text.assign(native.text());
-  return v;
-}
-
-Token native_token(const TokenValue& v) noexcept {
-  auto kind = static_cast<TokenKind>(v.kind);
-  return TokenValue::carries_text(v.kind) ? Token::with_text(kind, v.text) : Token::of(kind);
-}
 
 // The variant classes are in kind order, so a token's variant is its kind.
 std::uint32_t variant_of(const TokenValue& v) noexcept { return v.kind; }
@@ -33,24 +19,28 @@ binding::Ref display(const TokenValue& v) {
 
 }  // namespace
 
-binding::Ref Token_str(const TokenValue& self) { return display(self); }
+binding::Ref Token_str(const ModuleState&, const TokenValue& self) { return display(self); }
 
 TokenValue Token_new(std::uint32_t variant) { return TokenValue{variant, {}}; }
 TokenValue Token_new(std::uint32_t variant, std::string text) {
-  return TokenValue{variant, std::move(text)};
+  return TokenValue{variant, TextRef::own(std::move(text))};
 }
-binding::Ref Token_get_text(const TokenValue& self) { return binding::to_python(self.text); }
+binding::Ref Token_get_text(const ModuleState&, const TokenValue& self) {
+  if (!TokenValue::carries_text(self.kind)) return binding::raise_other_variant("Token", "text");
+  std::string_view t = self.text.view();
+  return binding::Ref::steal(PyUnicode_FromStringAndSize(t.data(), static_cast<Py_ssize_t>(t.size())));
+}
 
-binding::Ref SpannedToken_str(const SpannedTokenValue& self) { return display(self.token); }
-binding::Ref SpannedToken_get_span(const SpannedTokenValue& self) {
-  return to_python(SpanValue(self.span));
+binding::Ref SpannedToken_str(const ModuleState&, const SpannedTokenValue& self) {
+  return binding::to_python(self.native_token().display());
 }
-void SpannedToken_set_span(SpannedTokenValue& self, SpanValue value) { self.span = std::move(value); }
-binding::Ref SpannedToken_get_token(const SpannedTokenValue& self) {
-  return to_python(TokenValue(self.token));
+binding::Ref SpannedToken_get_span(const ModuleState& st, const SpannedTokenValue& self) {
+  return to_python(st, self.span());
 }
-void SpannedToken_set_token(SpannedTokenValue& self, TokenValue value) {
-  self.token = std::move(value);
+void SpannedToken_set_span(SpannedTokenValue& self, SpanValue value) { self.set_span(value); }
+binding::Ref SpannedToken_get_token(const ModuleState& st, const SpannedTokenValue& self) {
+  return to_python(st, self.token());
 }
+void SpannedToken_set_token(SpannedTokenValue& self, TokenValue value) { self.set_token(value); }
 
 }  // namespace tarv_python::iface

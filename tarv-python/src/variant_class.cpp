@@ -1,7 +1,6 @@
-// Class creation from specs, and the tuple-like protocol shared by all variants without fields.
+// Class creation from specs for one module object, and the tuple-like protocol shared by all
+// variants without fields.
 #include "variant_class.hpp"
-
-#include <sched.h>
 
 #include <vector>
 
@@ -11,10 +10,12 @@ namespace {
 
 Py_ssize_t unit_len(PyObject*) noexcept { return 0; }
 
-PyObject* unit_getitem(PyObject*, PyObject* key) noexcept {
+PyObject* unit_getitem(PyObject* self, PyObject* key) noexcept {
   return guard([&]() -> PyObject* {
+    const ModuleState* st = state_of(Py_TYPE(self));
+    if (st == nullptr) return nullptr;
     Word idx;
-    if (!convert_arg(key, idx, "idx")) return nullptr;
+    if (!convert_arg(*st, key, idx, "idx")) return nullptr;
     PyErr_SetString(PyExc_IndexError, "tuple index out of range");
     return nullptr;
   });
@@ -22,7 +23,7 @@ PyObject* unit_getitem(PyObject*, PyObject* key) noexcept {
 
 // Makes one variant class; on failure the error goes to the unraisable hook and a
 // RuntimeError naming the variant takes its place.
-PyObject* create_variant(PyObject* base, const VariantDef& v) {
+PyObject* create_variant(PyObject* module, PyObject* base, const VariantDef& v) {
   PyType_Slot slots[6];
   int n = 0;
   slots[n++] = {Py_tp_doc, const_cast<char*>(v.doc)};
@@ -36,7 +37,7 @@ PyObject* create_variant(PyObject* base, const VariantDef& v) {
   slots[n++] = {0, nullptr};
   // No base-type flag: variant classes are final. Size 0 keeps the base's layout.
   PyType_Spec spec = {v.spec_name, 0, 0, Py_TPFLAGS_DEFAULT, slots};
-  Ref cls = Ref::steal(PyType_FromSpecWithBases(&spec, base));
+  Ref cls = Ref::steal(PyType_FromModuleAndSpec(module, &spec, base));
   bool ok = static_cast<bool>(cls);
   if (ok) {
     Ref qualname = Ref::steal(PyUnicode_FromString(v.qualname));
@@ -59,83 +60,24 @@ PyObject* create_variant(PyObject* base, const VariantDef& v) {
   return cls.release();
 }
 
-// Marks a class slot as being filled by this thread; other threads wait for it to finish.
-class CreationGuard {
- public:
-  explicit CreationGuard(PyTypeObject** slot) : slot_(slot) {
-    unsigned long me = PyThread_get_thread_ident();
-    while (Owner* o = find(slot)) {
-      if (o->thread == me) {
-        PyErr_SetString(PyExc_RuntimeError, "class object needed while it is being created");
-        return;
-      }
-      Py_BEGIN_ALLOW_THREADS;
-      sched_yield();
-      Py_END_ALLOW_THREADS;
-    }
-    if (*slot == nullptr) {
-      owners().push_back({slot, me});
-      held_ = true;
-    }
-  }
-  ~CreationGuard() {
-    if (!held_) return;
-    auto& v = owners();
-    for (auto it = v.begin(); it != v.end(); ++it) {
-      if (it->slot == slot_) {
-        v.erase(it);
-        break;
-      }
-    }
-  }
-  explicit operator bool() const noexcept { return held_; }
-
- private:
-  struct Owner {
-    PyTypeObject** slot;
-    unsigned long thread;
-  };
-  static std::vector<Owner>& owners() {
-    static std::vector<Owner> v;  // touched only with the interpreter lock held
-    return v;
-  }
-  static Owner* find(PyTypeObject** slot) {
-    for (auto& o : owners()) {
-      if (o.slot == slot) return &o;
-    }
-    return nullptr;
-  }
-  PyTypeObject** slot_;
-  bool held_ = false;
-};
-
 }  // namespace
 
-PyObject* create_class(PyType_Spec* spec, PyTypeObject** slot, const VariantDef* variants,
-                       std::size_t count, PyTypeObject** variant_slots) {
-  if (*slot != nullptr) return Py_NewRef(reinterpret_cast<PyObject*>(*slot));
-  // Allocation may run a collection and with it finalizers, which may switch threads: a
-  // thread that finds the class being made waits, without the lock, until it is done.
-  CreationGuard creating(slot);
-  if (*slot != nullptr) return Py_NewRef(reinterpret_cast<PyObject*>(*slot));
-  if (!creating) return nullptr;
-  Ref cls = Ref::steal(PyType_FromSpec(spec));
-  if (!cls) return nullptr;
-  std::vector<Ref> made;
-  made.reserve(count);
+bool create_class(PyObject* module, PyType_Spec* spec, const VariantDef* variants,
+                  std::size_t count, PyTypeObject** cls_slot, PyTypeObject** variant_slots) {
+  Ref cls = Ref::steal(PyType_FromModuleAndSpec(module, spec, nullptr));
+  if (!cls) return false;
+  *cls_slot = reinterpret_cast<PyTypeObject*>(Py_NewRef(cls.get()));
   for (std::size_t i = 0; i < count; ++i) {
-    Ref variant = Ref::steal(create_variant(cls.get(), variants[i]));
-    if (!variant || PyObject_SetAttrString(cls.get(), variants[i].name, variant.get()) != 0) {
-      return nullptr;
-    }
-    made.push_back(std::move(variant));
+    Ref variant = Ref::steal(create_variant(module, cls.get(), variants[i]));
+    if (!variant) return false;
+    variant_slots[i] = reinterpret_cast<PyTypeObject*>(Py_NewRef(variant.get()));
+    // The class is immutable from the start (Python code cannot replace its attributes), so
+    // its variant classes go straight into its dictionary while it is being made.
+    Ref name = Ref::steal(PyUnicode_FromString(variants[i].name));
+    if (!name || PyObject_GenericSetAttr(cls.get(), name.get(), variant.get()) != 0) return false;
   }
-  // Class objects live for the rest of the process: the slots keep one reference each.
-  for (std::size_t i = 0; i < count; ++i) {
-    variant_slots[i] = reinterpret_cast<PyTypeObject*>(made[i].release());
-  }
-  *slot = reinterpret_cast<PyTypeObject*>(Py_NewRef(cls.get()));
-  return cls.release();
+  PyType_Modified(reinterpret_cast<PyTypeObject*>(cls.get()));
+  return true;
 }
 
 }  // namespace tarv_python::binding

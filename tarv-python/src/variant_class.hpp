@@ -1,5 +1,6 @@
-// Class objects made from type specs, once per process, including classes with variant classes:
-// final subclasses nested as class attributes, with their own constructors and match arguments.
+// Class objects made from type specs for one module object, including classes with variant
+// classes: final subclasses nested as class attributes, with their own constructors and match
+// arguments.
 #pragma once
 #include "binding.hpp"
 
@@ -18,10 +19,11 @@ struct VariantDef {
   PyGetSetDef* getset;    // the fields' getters, or null for a variant without fields
 };
 
-// Creates the class of `spec` (stored in *slot) and its variant classes (stored in
-// variant_slots, in order, each also a class attribute of the class); later calls return the
-// same class. Returns a new reference, or null with the error set.
-PyObject* create_class(PyType_Spec* spec, PyTypeObject** slot, const VariantDef* variants,
-                       std::size_t count, PyTypeObject** variant_slots);
+// Creates the class of `spec` for `module` into *cls and then its variant classes, in order,
+// into variants[0..count) (each also a class attribute of the class). Each slot receives a new
+// reference as soon as its class exists, so the caller's state owns whatever was made even
+// when a later step fails. False with the error set on failure.
+bool create_class(PyObject* module, PyType_Spec* spec, const VariantDef* variants,
+                  std::size_t count, PyTypeObject** cls, PyTypeObject** variant_slots);
 
 }  // namespace tarv_python::binding

@@ -1,7 +1,5 @@
-"""Shared facts for the Python tests: the token kind table and whether the complete lexer is in."""
+"""Shared facts for the Python tests: the token kind and error kind tables, and the corpus."""
 import pathlib
-
-import pytest
 
 import tarv_python
 
@@ -22,16 +20,28 @@ def load_kinds():
 KINDS = load_kinds()
 TEXT_KINDS = [r for r in KINDS if r[2] == "text"]
 
-
-def _lexes_comments():
-    toks = tarv_python.lex("// c\n", "")
-    return bool(toks) and isinstance(toks[0].token, tarv_python.Token.OnelineComment)
+# Field types of the error table that Python shows (IoErrorKind as its phrase, a str).
+SHOWN_ERROR_FIELD_TYPES = {"Span", "Token", "str", "u32", "VerboseError", "IoErrorKind"}
 
 
-FULL_LEXER = _lexes_comments()
-# Cases whose input needs comments, numbers, strings or Unicode white space lexed.
-needs_full_lexer = pytest.mark.xfail(not FULL_LEXER, reason="the complete lexer is not merged yet",
-                                     strict=True)
+def load_error_kinds():
+    """The kinds of tables/preprocessor_errors.tsv that reach Python, in kind order, each as
+    (name, [(field, type), ...]) with the fields Python shows."""
+    kinds = []
+    for line in (REPO / "tables" / "preprocessor_errors.tsv").read_text(encoding="utf-8").split("\n"):
+        if not line or line.startswith("#"):
+            continue
+        _num, name, role, field, type_, _doc = line.split("\t")
+        if role == "internal":
+            continue
+        if not kinds or kinds[-1][0] != name:
+            kinds.append((name, []))
+        if type_ in SHOWN_ERROR_FIELD_TYPES:
+            kinds[-1][1].append((field, type_))
+    return kinds
+
+
+ERROR_KINDS = load_error_kinds()
 
 
 def describe(value):
@@ -53,11 +63,10 @@ def describe(value):
 
 
 def corpus_dir():
-    """The sv-tests corpus: TARV_CORPUS_DIR, else beside the repository (as in CI), else the
-    shared checkout; None when none exists."""
+    """The sv-tests corpus: TARV_CORPUS_DIR, else beside the checkout (../shared/corpus, as in
+    CI and in every work tree); None when none exists."""
     import os
-    candidates = [os.environ.get("TARV_CORPUS_DIR"), REPO.parent / "shared" / "corpus" / "sv-tests",
-                  pathlib.Path("/work/shared/corpus/sv-tests")]
+    candidates = [os.environ.get("TARV_CORPUS_DIR"), REPO.parent / "shared" / "corpus" / "sv-tests"]
     for c in candidates:
         if c and pathlib.Path(c).is_dir():
             return pathlib.Path(c)

@@ -18,7 +18,8 @@ def run(tmp_path, table):
     path = tmp_path / "iface.txt"
     path.write_text(table)
     return subprocess.run([sys.executable, str(REPO / "codegen" / "gen_python.py"), str(path),
-                           str(REPO / "tables" / "tokens.tsv"), "--dump-records"],
+                           str(REPO / "tables" / "tokens.tsv"),
+                           str(REPO / "tables" / "preprocessor_errors.tsv"), "--dump-records"],
                           capture_output=True, text=True)
 
 
@@ -91,3 +92,43 @@ def test_record_variants_with_docs(tmp_path):
     # A field name may have another type in another variant of a record class.
     assert recs["V.B.x#get"]["returns"] == {"type": "id", "id": recs["C"]["id"]}
     assert "V.U.__len__" in recs and "V.U.__getitem__" in recs
+
+
+# ---------------------------------------------------------------- the error kind table
+
+ERRORS_GOOD = ("0\tA\terror\tx\tSpan\tThe x\n1\tB\twarning\ty\tstr\tThe y\\nmore\n"
+               "1\tB\twarning\tt\tTimescale\t-\n2\tC\tinternal\tz\tSpan\t-\n")
+
+
+def run_errors(tmp_path, table):
+    path = tmp_path / "errors.tsv"
+    path.write_text(table)
+    return subprocess.run([sys.executable, str(REPO / "codegen" / "gen_errors.py"), str(path),
+                           "--enum", str(tmp_path / "enum.inc"),
+                           "--structs", str(tmp_path / "structs.inc")],
+                          capture_output=True, text=True)
+
+
+def test_good_error_table(tmp_path):
+    r = run_errors(tmp_path, ERRORS_GOOD)
+    assert r.returncode == 0, r.stderr
+    enum = (tmp_path / "enum.inc").read_text()
+    assert "kPublicPreprocessorErrorKindCount = 2;" in enum
+    assert "true,  // B" in enum and "false,  // C" in enum
+    structs = (tmp_path / "structs.inc").read_text()
+    assert "struct B { std::string y; Timescale t; };" in structs
+    assert "using Value = std::variant<A, B, C>;" in structs
+
+
+@pytest.mark.parametrize("table, message", [
+    (ERRORS_GOOD.replace("1\tB\twarning\ty", "2\tB\twarning\ty"), "must be number 1"),
+    (ERRORS_GOOD + "3\tD\terror\tw\tSpan\tThe w\n", "internal kinds come last"),
+    (ERRORS_GOOD.replace("The x", "-"), "a field Python shows has a doc"),
+    (ERRORS_GOOD.replace("\tSpan\tThe x", "\tFloat\tThe x"), "bad number, role or type"),
+    (ERRORS_GOOD + "2\tC\tinternal\tz\tSpan\t-\n", "C.z repeated"),
+    (ERRORS_GOOD.replace("1\tB\twarning\tt", "1\tB\terror\tt"), "disagree on number or role"),
+])
+def test_bad_error_tables_fail(tmp_path, table, message):
+    r = run_errors(tmp_path, table)
+    assert r.returncode != 0
+    assert message in r.stderr

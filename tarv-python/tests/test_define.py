@@ -2,7 +2,7 @@
 import pytest
 
 from tarv_python import Define, SpannedToken, Token, define_empty, define_text, lex
-from conftest import describe, needs_full_lexer
+from conftest import describe
 
 
 def test_define_empty_and_define_text():
@@ -19,7 +19,6 @@ def test_body_is_every_token_of_the_text():
         ("SimpleIdentifier", "b", "", 2, 3)]
 
 
-@needs_full_lexer
 def test_comments_and_lexer_errors_stay_in_the_body():
     assert describe(define_text("X", "a // c").body) == [
         ("SimpleIdentifier", "a", "", 0, 1), ("OnelineComment", " c", "", 2, 6)]

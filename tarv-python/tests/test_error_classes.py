@@ -6,33 +6,36 @@ import pytest
 
 from tarv_python import (Expectation, PreprocessorError, Span, Token, VerboseError, lex,
                          preprocess)
-from conftest import describe
+from conftest import ERROR_KINDS, describe
 
 P = PreprocessorError
 A, B = (t.span for t in lex("ab cd", "f.sv"))
 TOK = Token.DirIfdef()
 ERR = preprocess("`define module x\n", "f.sv", [], []).errors[0].err
 
-# Every variant with its field values in field order.
-VARIANTS = [
-    ("Endif", (A,)), ("NoEndif", (TOK, A)), ("Elsif", (A,)), ("Else", (A,)),
-    ("EndKeywords", (A,)), ("NoEndKeywords", (A,)),
-    ("InvalidDefineParameter", (TOK, A)), ("InvalidDefineArgument", (TOK, A)),
-    ("InvalidVersionSpecifier", (Token.StringLiteral("x"), A)), ("IncompleteDirective", (A,)),
-    ("IncompleteDefine", (Token.Paren(), A)), ("UndefinedMacro", ("m", A)),
-    ("DuplicateMacroParameter", ("m", "p", A, B)), ("NoDefaultAfterDefault", ("a", A, "b", B)),
-    ("NoMacroArguments", ("m", A, B)), ("TooManyMacroArguments", ("m", A, B, 1, 3)),
-    ("MissingMacroArgument", (A, B, "p")), ("InvalidIdentifierFormation", ("p", A)),
-    ("InvalidRelativeTimescales", (A,)), ("IncompleteMacroWithToken", (Token.EBrace(), A)),
-    ("Include", ("x.svh", A, "entity not found")), ("IncludeDepth", (A,)),
-    ("VerboseError", (ERR,)), ("NotPreviouslyDefinedMacro", ("m", A)),
-    ("RedefinedMacro", ("m", A, B)),
-]
+# Sample values per field type; a kind's fields of one type take them in turn.
+SAMPLES = {"Span": (A, B), "Token": (TOK,), "str": ("m", "p"), "u32": (1, 3),
+           "IoErrorKind": ("entity not found",), "VerboseError": (ERR,)}
+
+
+def sample_values(fields):
+    used = {}
+    values = []
+    for _name, type_ in fields:
+        i = used.get(type_, 0)
+        values.append(SAMPLES[type_][i % len(SAMPLES[type_])])
+        used[type_] = i + 1
+    return tuple(values)
+
+
+# Every variant with its field values in field order, from the error table.
+VARIANTS = [(name, sample_values(fields)) for name, fields in ERROR_KINDS]
 
 
 def test_variant_classes_in_kind_order():
     names = [n for n in vars(P) if isinstance(getattr(P, n), type) and issubclass(getattr(P, n), P)]
     assert names == [n for n, _ in VARIANTS]
+    assert len(names) == 25 and names[0] == "Endif" and names[-1] == "RedefinedMacro"
 
 
 @pytest.mark.parametrize("name, values", VARIANTS)

@@ -2,7 +2,6 @@
 import pytest
 
 from tarv_python import Token, lex
-from conftest import needs_full_lexer
 
 
 def summary(tokens):
@@ -33,7 +32,6 @@ def test_keywords_newlines_and_keyword_arguments():
     ]
 
 
-@needs_full_lexer
 def test_error_comment_and_utf8_offsets():
     assert summary(lex("\u00e9 x\n// c\n", "f.sv")) == [
         ("Error", None, "f.sv", 0, 2),
@@ -44,7 +42,6 @@ def test_error_comment_and_utf8_offsets():
     ]
 
 
-@needs_full_lexer
 def test_every_kind_of_token_comes_back():
     src = "x = 8'hFF + 1.5 /* b */ \"s\" $display `define"
     kinds = [type(t.token).__name__ for t in lex(src, "")]

@@ -1,5 +1,7 @@
 """Module initialisation: registration order, __all__, class identity across module objects."""
 import importlib.util
+import subprocess
+import sys
 
 import pytest
 
@@ -58,6 +60,28 @@ def test_second_module_object_shares_classes_not_functions():
     assert mod.lex("a", "f") == tarv_python.lex("a", "f")
 
 
+def test_import_again_after_removal_from_sys_modules():
+    # In a child process, so that the interpreter's exit is checked too.
+    code = """if True:
+        import gc, sys
+        import tarv_python as first
+        tokens = first.lex("module m; endmodule", "f.sv")
+        del sys.modules["tarv_python"]
+        import tarv_python as second
+        assert second is not first and second.Token is first.Token
+        assert second.lex("module m; endmodule", "f.sv") == tokens
+        assert isinstance(second.preprocess("`endif", "f.sv", [], []),
+                          first.PreprocessorResult.Err)
+        del first, sys.modules["tarv_python"]
+        gc.collect()
+        assert str(tokens[0]) == "module" and str(second.Token.Always()) == "always"
+        print("ok")
+    """
+    done = subprocess.run([sys.executable, "-X", "dev", "-c", code], capture_output=True,
+                          text=True, timeout=120)
+    assert (done.returncode, done.stdout) == (0, "ok\n"), done.stderr
+
+
 @pytest.mark.parametrize("value, qualname", [((), "tuple"), (None, "NoneType"), (5, "int")])
 def test_all_that_is_not_a_list_fails_the_import(value, qualname):
     def prepare(mod):
@@ -80,3 +104,46 @@ def test_classes_without_constructor(name):
     cls = getattr(tarv_python, name)
     with pytest.raises(TypeError, match=rf"^cannot create 'tarv_python\.{name}' instances$"):
         cls()
+
+
+# ---------------------------------------------------------------- class objects stay as made
+
+SIBLINGS = [
+    (lambda: tarv_python.preprocess("`endif", "f.sv", [], []).errors[0], "PreprocessorError",
+     "Include", "include_path"),
+    (lambda: tarv_python.PreprocessorResult.Ok([]), "PreprocessorResult", "Err", "errors"),
+    (lambda: tarv_python.Expectation.EOI(), "Expectation", "Token", "token"),
+    (lambda: tarv_python.Token.Always(), "Token", "SimpleIdentifier", "text"),
+]
+
+
+@pytest.mark.parametrize("make, base, sibling, field", SIBLINGS)
+def test_an_object_cannot_change_to_a_sibling_variant(make, base, sibling, field):
+    obj = make()
+    made_as = type(obj)
+    other = getattr(getattr(tarv_python, base), sibling)
+    for assign in (lambda: setattr(obj, "__class__", other),
+                   lambda: object.__setattr__(obj, "__class__", other)):
+        with pytest.raises(TypeError):
+            assign()
+    assert type(obj) is made_as and obj.__class__ is made_as
+    # The sibling's getter refuses an object of another class.
+    with pytest.raises(TypeError):
+        vars(other)[field].__get__(obj)
+
+
+@pytest.mark.parametrize("name", [n for n in BUILT if isinstance(getattr(tarv_python, n), type)])
+def test_class_attributes_cannot_be_replaced_or_deleted(name):
+    cls = getattr(tarv_python, name)
+    eq = vars(cls).get("__eq__")
+    with pytest.raises(TypeError):
+        cls.__eq__ = lambda self, other: True
+    with pytest.raises(TypeError):
+        del cls.__eq__
+    with pytest.raises(TypeError):
+        cls.added = 1
+    assert vars(cls).get("__eq__") is eq and not hasattr(cls, "added")
+    if name == "Token":
+        with pytest.raises(TypeError):
+            cls.Always = cls.Newline
+        assert cls.Always.__name__ == "Always"

@@ -156,6 +156,8 @@ def test_included_definitions_are_used(inc):
     ('"sub"', [("Include", "sub", (S, 9, 14), "is a directory")]),
     ('"bad.svh"', [("Include", "bad.svh", (S, 9, 18), "invalid data")]),
     ('"missing.svh"', [("Include", "missing.svh", (S, 9, 22), "entity not found")]),
+    # No file name holds a NUL: the name is not cut short to "defs.svh".
+    ('"defs.svh\0x"', [("Include", "defs.svh\0x", (S, 9, 21), "entity not found")]),
 ])
 def test_include_read_errors(inc, name, expected):
     assert errors_of(f"`include {name}\n", include_paths=[inc]) == expected
@@ -382,6 +384,16 @@ def test_preprocess_argument_errors(bad, error, note):
     with pytest.raises(error) as info:
         preprocess(**{**GOOD, **bad})
     assert info.value.__notes__ == [f"while processing '{note}'"]
+
+
+@pytest.mark.parametrize("path", ["{}\0/x", pathlib.Path("{}\0/x")])
+def test_include_path_with_nul_is_refused_before_reading(inc, path):
+    # Cut short at the NUL, the path would name the include directory itself.
+    path = type(path)(str(path).format(inc))
+    with pytest.raises(ValueError) as info:
+        run('`include "defs.svh"\n', include_paths=[path])
+    assert str(info.value) == "embedded null byte"
+    assert info.value.__notes__ == ["while processing 'include_paths'"]
 
 
 @pytest.mark.parametrize("args, error, note", [

@@ -2,11 +2,13 @@
 import inspect
 import json
 import struct
+import subprocess
+import sys
 
 import pytest
 
 import tarv_python
-from conftest import KINDS
+from conftest import KINDS, REPO
 
 PREFIX = "tarv_python_iface_"
 NODE_KEYS = {
@@ -18,7 +20,8 @@ NODE_KEYS = {
 
 def read_dynamic_symbols(path):
     """(name, bind, type, visibility, section name, size, bytes) of each defined dynamic symbol."""
-    data = open(path, "rb").read()
+    with open(path, "rb") as f:
+        data = f.read()
     assert data[:4] == b"\x7fELF" and data[5] == 1, "a little-endian ELF file"
     is64 = data[4] == 2
     if is64:
@@ -43,8 +46,12 @@ def read_dynamic_symbols(path):
             name, info, other, shndx, value, size = struct.unpack_from(symfmt, data, off)
         else:
             name, value, size, info, other, shndx = struct.unpack_from(symfmt, data, off)
-        if shndx == 0 or name == 0:
-            continue  # undefined (imported) or the null symbol
+        if name == 0:
+            continue  # the null symbol
+        if shndx == 0:
+            out.append((cstring(strtab + name), info >> 4, info & 15, other & 3, None, size,
+                        value, None))  # undefined: imported from elsewhere
+            continue
         sec = sections[shndx]
         blob = data[sec[4] + value - sec[3]: sec[4] + value - sec[3] + size] if sec[1] != 8 else b""
         out.append((cstring(strtab + name), info >> 4, info & 15, other & 3, names[shndx], size,
@@ -53,8 +60,20 @@ def read_dynamic_symbols(path):
 
 
 @pytest.fixture(scope="module")
-def symbols():
+def all_symbols():
     return read_dynamic_symbols(tarv_python.__file__)
+
+
+@pytest.fixture(scope="module")
+def symbols(all_symbols):
+    """The symbols the module defines."""
+    return [s for s in all_symbols if s[4] is not None]
+
+
+@pytest.fixture(scope="module")
+def sanitized(all_symbols):
+    """AddressSanitizer gives every global a trailing red zone, which the symbol's size counts."""
+    return any(s[4] is None and s[0].startswith("__asan_") for s in all_symbols)
 
 
 @pytest.fixture(scope="module")
@@ -72,7 +91,7 @@ def test_only_init_and_records_are_exported(symbols):
     assert others == ["PyInit_tarv_python"]
 
 
-def test_container_format(symbols):
+def test_container_format(symbols, sanitized):
     numbers = set()
     for name, bind, typ, vis, section, size, value, blob in symbols:
         if not name.startswith(PREFIX):
@@ -86,12 +105,32 @@ def test_container_format(symbols):
         assert value % 4 == 0 and size % 4 == 0 and len(blob) == size
         n, = struct.unpack_from("<I", blob, 0)
         text = blob[4:4 + n]
-        assert size == 4 + n + (-(4 + n) % 4)
-        assert set(blob[4 + n:]) <= {0}
+        padded = 4 + n + (-(4 + n) % 4)
+        assert size == padded or (sanitized and size > padded)
+        assert set(blob[4 + n:padded]) <= {0}
         assert text.isascii() and b"\0" not in text
         obj = json.loads(text)
         assert json.dumps(obj, separators=(",", ":")).encode() == text, "compact, order kept"
     assert len(numbers) == sum(1 for s in symbols if s[0].startswith(PREFIX))
+
+
+def test_records_are_byte_for_byte_what_the_tables_describe(symbols):
+    # Whatever the binding's code does, the module exports exactly the generator's records.
+    tables = REPO / "tables"
+    dump = subprocess.run([sys.executable, str(REPO / "codegen" / "gen_python.py"),
+                           str(tables / "python_interface.txt"), str(tables / "tokens.tsv"),
+                           str(tables / "preprocessor_errors.tsv"), "--dump-records"],
+                          capture_output=True, text=True, check=True).stdout
+    expected = {}
+    for line in dump.splitlines():
+        sym, _path, text = line.split(" ", 2)
+        expected[sym] = text.encode("ascii")
+    got = {}
+    for name, *_rest, blob in symbols:
+        if name.startswith(PREFIX):
+            n, = struct.unpack_from("<I", blob, 0)
+            got[name] = blob[4:4 + n]
+    assert got == expected
 
 
 def check_node(node):

@@ -1,4 +1,8 @@
 """Span and Bytes: properties, equality, conversions of setter values and reading text from disk."""
+import os
+import subprocess
+import sys
+
 import pytest
 
 from tarv_python import Bytes, Span, lex
@@ -176,6 +180,9 @@ def test_text_utf8(in_tmp):
     ("missing.sv", 0, 1, "No such file or directory (os error 2)"),
     (".", 0, 1, "Is a directory (os error 21)"),
     ("a\0b", 0, 1, "file name contained an unexpected NUL byte"),
+    # Not regular files: refused before anything is read, with the phrase `include uses.
+    ("/dev/zero", 0, 4294967295, "unsupported"),
+    ("/dev/null", 0, 0, "unsupported"),
     ("f.sv", 2, 10, "failed to fill whole buffer"),
     ("f.sv", 0, 4294967295, "failed to fill whole buffer"),
     ("f.sv", 3, 2, "invalid byte range: end 2 is before start 3"),
@@ -211,3 +218,14 @@ def test_empty_range_reads_nothing_even_past_the_end(in_tmp):
     assert make_span("f.sv", 100, 100).text == ""
     with pytest.raises(OSError, match="os error 2"):
         make_span("nope.sv", 5, 5).text
+
+
+def test_text_of_a_fifo_is_refused_without_waiting_for_a_writer(in_tmp):
+    # In a child process: opening a FIFO for reading can block with the interpreter lock held.
+    os.mkfifo(in_tmp / "pipe")
+    code = ("import tarv_python\n"
+            "s = tarv_python.lex('x', 'pipe')[0].span\n"
+            "try:\n    s.text\nexcept OSError as e:\n    print(e)\n")
+    done = subprocess.run([sys.executable, "-c", code], cwd=in_tmp, capture_output=True,
+                          text=True, timeout=60)
+    assert done.stdout == "unsupported\n", done.stderr

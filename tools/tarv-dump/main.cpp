@@ -2,10 +2,14 @@
 // registered as NAME (or NAME_parser) and prints the tree, one node per line,
 // or the merged error, in the text form of the case files. Exit status: 0
 // parsed, 1 parse error, 2 usage or I/O.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +33,34 @@ int usage() {
                "tokens. Or the error: `error TOKEN start..end` (`<eoi>` at the end of input),\n"
                "then one expectation per line: `TOKEN`, <label> or <end of input>.\n";
   return 2;
+}
+
+// Reads a readable regular file whole; else says why not. Directories, FIFOs and devices are
+// refused before a byte is read (a FIFO may never end, /dev/zero never does).
+std::string read_regular_file(const std::string& path, std::string& out) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return std::strerror(errno);
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0) {
+    why = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "is a directory" : "not a regular file";
+  } else {
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        why = std::strerror(errno);
+        break;
+      }
+      if (n == 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return why;
 }
 
 }  // namespace
@@ -64,14 +96,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "tarv-dump: cannot read " << path << '\n';
+  std::string src;
+  if (std::string why = read_regular_file(path, src); !why.empty()) {
+    std::cerr << "tarv-dump: cannot read " << path << ": " << why << '\n';
     return 2;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  const std::string src = buf.str();
 
   std::vector<SpannedToken> tokens;
   for (SpannedToken& t : tarv_parser::lexer::lex_all(src, path)) {

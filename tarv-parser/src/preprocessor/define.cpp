@@ -1,4 +1,7 @@
 // `define and `undef: reading a macro's name, formal parameters, defaults and body.
+#include <string_view>
+#include <unordered_map>
+
 #include "handlers.hpp"
 
 namespace tarv_parser::preprocessor::define {
@@ -47,6 +50,8 @@ Result read_parameters(TokenIterator& it, PreprocessorState& state, Preprocessor
                        const SpannedString& name, const SpannedToken& paren,
                        std::vector<FormalParameter>& params) {
   bool previous_default = false;
+  // Names seen so far, to their position: a list of N parameters is checked in linear time.
+  std::unordered_map<std::string_view, std::size_t> seen;
   for (;;) {
     SpannedToken tok;
     bool ends = false;
@@ -54,12 +59,12 @@ Result read_parameters(TokenIterator& it, PreprocessorState& state, Preprocessor
       if (Result r = get_define_token(it, paren.span, tok, ends)) return r;
     } while (is(tok, TokenKind::Newline));
     if (!is(tok, TokenKind::SimpleIdentifier)) return PE::InvalidDefineParameter{tok.token, tok.span};
-    for (const auto& p : params) {
-      if (p.name.text == tok.token.text()) {
-        return PE::DuplicateMacroParameter{std::string(name.text), std::string(p.name.text),
-                                           tok.span, p.name.span};
-      }
+    if (auto dup = seen.find(tok.token.text()); dup != seen.end()) {
+      const SpannedString& prev = params[dup->second].name;
+      return PE::DuplicateMacroParameter{std::string(name.text), std::string(prev.text), tok.span,
+                                         prev.span};
     }
+    seen.emplace(tok.token.text(), params.size());
     SpannedString param{tok.token.text(), tok.span};
     const SpannedToken* next = it.peek();
     if (next == nullptr) return PE::IncompleteDefine{paren.token, paren.span};

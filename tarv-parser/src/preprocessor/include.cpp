@@ -121,6 +121,11 @@ bool read_regular_file(const std::string& path, std::string& text, IoErrorKind& 
 Result retain_include_file(std::string_view name, const Span& name_span, PreprocessorState& state,
                            PreprocessorCache& cache, std::string_view& path,
                            std::string_view& text) {
+  // No file name holds a NUL byte; the C library would stop reading the path there and
+  // open another file.
+  if (name.find('\0') != std::string_view::npos) {
+    return PE::Include{std::string(name), name_span, IoErrorKind::NotFound};
+  }
   auto found = state.get_file_path(name);
   if (!found) return PE::Include{std::string(name), name_span, IoErrorKind::NotFound};
   std::string joined = found->string();

@@ -144,6 +144,8 @@ std::uint32_t PreprocessorState::line_of(const Span& s) {
 std::optional<std::filesystem::path> PreprocessorState::get_file_path(std::string_view name) const {
   for (const auto& dir : include_paths) {
     std::filesystem::path candidate = dir / std::filesystem::path(name);
+    // The C library reads a path only up to a NUL: such a path would name another file.
+    if (candidate.native().find('\0') != std::string::npos) continue;
     std::error_code ec;
     if (std::filesystem::exists(candidate, ec)) return candidate;
   }

@@ -27,6 +27,7 @@
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
 #include "tarv_syntax/iter.hpp"
+#include "test_stacks.hpp"
 
 namespace {
 
@@ -252,6 +253,7 @@ std::string source_of(const Case& c) {
 struct Outcome {
   std::string text;
   std::string problem;  // modes that disagree, a missing rule
+  std::vector<std::string_view> stubs;  // stub rules reached (tracked per thread)
 };
 
 Outcome run_case(const Case& c) {
@@ -287,8 +289,15 @@ Outcome run_case(const Case& c) {
   const std::string a = render_outcome(parse_rule(toks, rule, {true, false}), options);
   const std::string b = render_outcome(parse_rule(toks, rule, {true, true}), options);
   const std::string d = render_outcome(parse_rule(toks, rule, {false, false}), options);
-  if (a != b) out.problem = "the two-pass parse differs from the exact one:\n" + b + "---\n" + a;
-  if (a != d) out.problem = "the parse without memo differs:\n" + d + "---\n" + a;
+  // Where the stack runs out depends on each mode's frames: deep cases agree
+  // on the outcome, not on the construct it names.
+  auto same = [&](const std::string& x, const std::string& y) {
+    constexpr std::string_view kExhausted = "stack exhausted";
+    if (c.deep > 0 && x.rfind(kExhausted, 0) == 0 && y.rfind(kExhausted, 0) == 0) return true;
+    return x == y;
+  };
+  if (!same(a, b)) out.problem = "the two-pass parse differs from the exact one:\n" + b + "---\n" + a;
+  if (!same(a, d)) out.problem = "the parse without memo differs:\n" + d + "---\n" + a;
   out.text = a;
   return out;
 }
@@ -301,14 +310,19 @@ struct DeepJob {
 void* run_deep(void* p) {
   auto* job = static_cast<DeepJob*>(p);
   job->run = run_case(*job->c);
+  job->run.stubs = reached_stubs();
   return nullptr;
 }
 Outcome run_with_stack(const Case& c) {
-  if (c.deep <= 0) return run_case(c);
+  if (c.deep <= 0) {
+    Outcome out = run_case(c);
+    out.stubs = reached_stubs();
+    return out;
+  }
   DeepJob job{&c, {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 8u << 20);
+  pthread_attr_setstacksize(&attr, test_stacks::kNormalStack);
   pthread_t t;
   if (pthread_create(&t, &attr, run_deep, &job) == 0) pthread_join(t, nullptr);
   pthread_attr_destroy(&attr);
@@ -374,7 +388,7 @@ class CaseTest : public testing::Test {
     ASSERT_TRUE(c_.error.empty()) << c_.path << ":" << c_.line << ": " << c_.error;
     clear_reached_stubs();
     const Outcome r = run_with_stack(c_);
-    const std::vector<std::string_view> reached = reached_stubs();
+    const std::vector<std::string_view>& reached = r.stubs;
     ASSERT_TRUE(r.problem.empty()) << c_.path << ":" << c_.line << ": " << r.problem;
     if (matches(c_, r.text)) return;
     std::vector<std::string> waiting;

@@ -30,13 +30,18 @@ def main():
 
     kind0 = rows[first].split("\t")
     built = next(i for i, l in enumerate(rows) if l.endswith("\tbuilt") and not l.startswith("-"))
+    # A section whose rule file does not exist (yet): sections fill up as the grammar grows.
+    missing = next(cols[0] for cols in (l.split("\t") for l in open(
+        os.path.join(root, "tables", "sections.tsv"), encoding="utf-8").read().split("\n"))
+        if len(cols) == 4 and not cols[0].startswith("#") and not os.path.exists(
+            os.path.join(root, "tarv-parser", "src", "parser", cols[3], cols[0] + ".cpp")))
     faults = {
         "a rule twice": real + "-\t-\t-\t" + kind0[3] + "\t-\tstub\n",
         "an unknown file key": replace_row(first, kind0[:4] + ["a99_nowhere", "stub"]),
         "a row without a rule": replace_row(first, kind0[:3] + ["-", "-", "stub"]),
         "a gap in the kind numbers": "\n".join(rows[:first] + rows[first + 1:]),
         "a kind twice": real + "9999\t" + kind0[1] + "\t-\textra_rule\t-\tstub\n",
-        "a built rule without its file": replace_row(built, rows[built].split("\t")[:4] + ["a2_7_task_declarations", "built"]),
+        "a built rule without its file": replace_row(built, rows[built].split("\t")[:4] + [missing, "built"]),
         "an unknown status": replace_row(first, kind0[:5] + ["maybe"]),
     }
     failures = []

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "grammar_test_support.hpp"
+#include "test_stacks.hpp"
 
 namespace deep_test {
 
@@ -32,8 +33,8 @@ inline void* run_deep(void* p) {
   return nullptr;
 }
 
-inline constexpr std::size_t kNormalStack = 8u << 20;
-inline constexpr std::size_t kSmallStack = 256u << 10;
+using test_stacks::kNormalStack;
+using test_stacks::kSmallStack;
 
 inline DeepJob run_deep_on_thread(std::string rule, std::string src, std::size_t stack_bytes, bool memo = true) {
   DeepJob job{std::move(rule), std::move(src), {memo, true}};

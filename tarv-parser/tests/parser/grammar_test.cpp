@@ -71,13 +71,8 @@ std::string long_chain(int terms) {
   return s;
 }
 
-constexpr std::size_t kParensNormalStack = 8u << 20;
-// Sanitizer builds use several times more stack per frame.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kParensSmallStack = 1024u << 10;
-#else
-constexpr std::size_t kParensSmallStack = 256u << 10;
-#endif
+constexpr std::size_t kParensNormalStack = test_stacks::kNormalStack;
+constexpr std::size_t kParensSmallStack = test_stacks::kSmallStack;
 
 TEST(ExpressionDepth, DeepParenthesesEndCleanly) {
   for (std::size_t stack : {kParensNormalStack, kParensSmallStack}) {
@@ -104,13 +99,15 @@ TEST(ExpressionDepth, ModestNestingParsesOnBothStacks) {
 // same failures again; the joined expectation list must not grow per level
 // beyond the bound (plus the distinct expectations kept past it).
 TEST(ExpressionDepth, FailuresOfDeepInputStayBounded) {
-  for (int depth : {10, 40, 400}) {
-    auto toks = lex(std::string(depth, '(') + "a +" + std::string(depth, ')'));
-    ParseOutcome o = parse_rule(toks, find_rule("expression_parser"));
-    ASSERT_EQ(o.status, ParseOutcome::Status::Error);
-    EXPECT_EQ(o.error.span.start, static_cast<std::uint32_t>(depth) + 3);
-    EXPECT_LE(o.error.expected.size(), error::VerboseError::kMaxExpected + 256);
-  }
+  ASSERT_TRUE(test_stacks::on_stack(kParensNormalStack, [] {
+    for (int depth : {10, 40, 400}) {
+      auto toks = lex(std::string(depth, '(') + "a +" + std::string(depth, ')'));
+      ParseOutcome o = parse_rule(toks, find_rule("expression_parser"));
+      ASSERT_EQ(o.status, ParseOutcome::Status::Error) << o.message;
+      EXPECT_EQ(o.error.span.start, static_cast<std::uint32_t>(depth) + 3);
+      EXPECT_LE(o.error.expected.size(), error::VerboseError::kMaxExpected + 256);
+    }
+  }));
 }
 
 TEST(ExpressionDepth, LongChainsAreIterative) {

@@ -43,6 +43,20 @@ TEST(Define, Table) {
   expect_cases(cases);
 }
 
+TEST(Define, DuplicateFoundAmongManyParameters) {
+  // The repeated name is the last of 20,001 and names the first occurrence.
+  std::string src = "`define A(p0";
+  for (int i = 1; i < 20'000; ++i) src += ",p" + std::to_string(i);
+  const std::size_t prev = src.find("p7,");
+  src += ",p7) x\nz";
+  const std::size_t dup = src.rfind("p7");
+  PpRun r(src);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.errors(), "DuplicateMacroParameter A.p7@" + std::to_string(dup) + ".." +
+                            std::to_string(dup + 2) + "/" + std::to_string(prev) + ".." +
+                            std::to_string(prev + 2));
+}
+
 TEST(Define, StoresParametersDefaultsAndBody) {
   PpRun r("`define M(a, b=x+1) a `N b");
   ASSERT_TRUE(r.ok());

@@ -48,6 +48,7 @@ TEST(Include, SearchOrderAndForms) {
 }
 
 TEST(Include, Errors) {
+  using namespace std::string_literals;
   TempDir dir;
   dir.write("bad.svh", std::string("ok \xC3\x28 no"));
   dir.write("over.svh", std::string("\xE0\x80\xAF"));
@@ -64,6 +65,8 @@ TEST(Include, Errors) {
       {"`include \"/dev/zero\"", "Include /dev/zero@9..20 unsupported"},
       {"`include \"bad.svh\"", "Include bad.svh@9..18 invalid data"},
       {"`include \"over.svh\"", "Include over.svh@9..19 invalid data"},
+      // A NUL would end the path early in the C library: no file has such a name.
+      {"`include \"bad.svh\0x\""s, "Include bad.svh\0x@9..20 entity not found"s},
       {"`include", "IncompleteDirective@0..8"},
       {"`include x\ny", "VerboseError x@9..10 [an include path]"},
       {"`include <a.svh\n>", "VerboseError <@9..10 [an include path]"},

@@ -1,5 +1,6 @@
 // PreprocessorError: what a directive or macro use got wrong, as a value recorded in the state.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,24 +57,8 @@ inline std::string_view io_error_phrase(IoErrorKind k) noexcept {
 // The category of a C library error number met while opening or reading a file.
 IoErrorKind io_error_kind_from_errno(int err) noexcept;
 
-enum class PreprocessorErrorKind : std::uint8_t {
-  Endif, NoEndif, Elsif, Else, EndKeywords, NoEndKeywords, InvalidDefineParameter,
-  InvalidDefineArgument, InvalidVersionSpecifier, IncompleteDirective, IncompleteDefine,
-  UndefinedMacro, DuplicateMacroParameter, NoDefaultAfterDefault, NoMacroArguments,
-  TooManyMacroArguments, MissingMacroArgument, InvalidIdentifierFormation,
-  InvalidRelativeTimescales, IncompleteMacroWithToken, Include, IncludeDepth, VerboseError,
-  NotPreviouslyDefinedMacro, RedefinedMacro, EndOfLine, EndOfArgument,
-};
-
-inline constexpr std::string_view kPreprocessorErrorNames[] = {
-    "Endif", "NoEndif", "Elsif", "Else", "EndKeywords", "NoEndKeywords",
-    "InvalidDefineParameter", "InvalidDefineArgument", "InvalidVersionSpecifier",
-    "IncompleteDirective", "IncompleteDefine", "UndefinedMacro", "DuplicateMacroParameter",
-    "NoDefaultAfterDefault", "NoMacroArguments", "TooManyMacroArguments",
-    "MissingMacroArgument", "InvalidIdentifierFormation", "InvalidRelativeTimescales",
-    "IncompleteMacroWithToken", "Include", "IncludeDepth", "VerboseError",
-    "NotPreviouslyDefinedMacro", "RedefinedMacro", "EndOfLine", "EndOfArgument",
-};
+// The kinds, their names and warning flags, from tables/preprocessor_errors.tsv.
+#include "tarv_parser/preprocessor/error_kinds.inc"
 
 // Labels of the errors that end preprocessing when input nests beyond what the
 // engine follows (self-expanding macros, hostile nesting of directives and arguments).
@@ -85,62 +70,12 @@ inline constexpr std::string_view kExpansionBudgetLabel =
 inline constexpr std::string_view kExpressionDepthLabel =
     "a preprocessor macro expression nested less than 256 deep";
 
-// One tagged union; the alternative's index is the kind number, so the variant
-// order below must follow PreprocessorErrorKind. Texts are owned copies.
+// One tagged union; the alternative's index is the kind number. Texts are owned copies.
 struct PreprocessorError {
-  struct Endif { Span endif_span; };
-  struct NoEndif { Token cond_token; Span cond_token_span; };
-  struct Elsif { Span elsif_span; };
-  struct Else { Span else_span; };
-  struct EndKeywords { Span end_keywords_span; };
-  struct NoEndKeywords { Span begin_keywords_span; };
-  struct InvalidDefineParameter { Token other_token; Span other_span; };
-  struct InvalidDefineArgument { Token other_token; Span other_span; };
-  struct InvalidVersionSpecifier { Token invalid_version; Span invalid_version_span; };
-  struct IncompleteDirective { Span directive_span; };
-  struct IncompleteDefine { Token other_token; Span other_span; };
-  struct UndefinedMacro { std::string undefined_name; Span undefined_span; };
-  struct DuplicateMacroParameter {
-    std::string define_name;
-    std::string param_name;
-    Span dup_span;
-    Span prev_span;
-  };
-  struct NoDefaultAfterDefault {
-    std::string default_param;
-    Span default_param_span;
-    std::string non_default_param;
-    Span non_default_param_span;
-  };
-  struct NoMacroArguments { std::string macro_name; Span define_span; Span use_span; };
-  struct TooManyMacroArguments {
-    std::string macro_name;
-    Span define_span;
-    Span use_span;
-    std::uint32_t expected;
-    std::uint32_t found;
-  };
-  struct MissingMacroArgument { Span define_span; Span use_span; std::string param_name; };
-  struct InvalidIdentifierFormation { std::string param_name; Span arg_span; };
-  struct InvalidRelativeTimescales { Span timescale_span; Timescale timescale; };
-  struct IncompleteMacroWithToken { Token error_token; Span error_span; };
-  struct Include { std::string include_path; Span include_path_span; IoErrorKind read_err; };
-  struct IncludeDepth { Span include_span; };
-  struct VerboseError { tarv_parser::error::VerboseError err; };
-  struct NotPreviouslyDefinedMacro { std::string macro_name; Span macro_span; };
-  struct RedefinedMacro { std::string macro_name; Span redef_span; Span prev_def_span; };
-  struct EndOfLine { Span span; };
-  struct EndOfArgument { SpannedToken token; };
+  // One struct per kind with its fields, and the union `Value` of them all, whose alternative
+  // index is the kind number; from tables/preprocessor_errors.tsv.
+#include "tarv_parser/preprocessor/error_structs.inc"
 
-  using Value = std::variant<Endif, NoEndif, Elsif, Else, EndKeywords, NoEndKeywords,
-                             InvalidDefineParameter, InvalidDefineArgument,
-                             InvalidVersionSpecifier, IncompleteDirective, IncompleteDefine,
-                             UndefinedMacro, DuplicateMacroParameter, NoDefaultAfterDefault,
-                             NoMacroArguments, TooManyMacroArguments, MissingMacroArgument,
-                             InvalidIdentifierFormation, InvalidRelativeTimescales,
-                             IncompleteMacroWithToken, Include, IncludeDepth, VerboseError,
-                             NotPreviouslyDefinedMacro, RedefinedMacro, EndOfLine,
-                             EndOfArgument>;
   Value value;
 
   template <typename T>
@@ -150,10 +85,7 @@ struct PreprocessorError {
     return static_cast<PreprocessorErrorKind>(value.index());
   }
   std::string_view name() const noexcept { return kPreprocessorErrorNames[value.index()]; }
-  bool is_warning() const noexcept {
-    return kind() == PreprocessorErrorKind::NotPreviouslyDefinedMacro ||
-           kind() == PreprocessorErrorKind::RedefinedMacro;
-  }
+  bool is_warning() const noexcept { return kPreprocessorErrorIsWarning[value.index()]; }
   template <typename T> const T* get_if() const noexcept { return std::get_if<T>(&value); }
 
   // True for the errors that end preprocessing because input nests too deep.

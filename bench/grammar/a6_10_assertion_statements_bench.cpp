@@ -1,0 +1,72 @@
+// Nests of immediate assertions in action blocks that must stay linear in
+// their depth: each runs at depths N, 2N and 4N, so the times should double
+// from one to the next.
+// Run: tarv_a6_10_assertion_statements_bench [--benchmark_filter=...].
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "tarv_parser/lexer/lexer.hpp"
+#include "tarv_parser/parser/parse.hpp"
+
+namespace {
+
+using namespace tarv_parser;
+using namespace tarv_parser::parser;
+
+std::vector<SpannedToken> lex(const std::string& src) {
+  std::vector<SpannedToken> out;
+  for (auto& t : lexer::lex_all(src, "bench.sv"))
+    if (t.token.kind != TokenKind::Newline) out.push_back(t);
+  return out;
+}
+
+std::string nest(benchmark::State& state, const std::string& open, const std::string& inner,
+                 const std::string& close) {
+  const auto depth = state.range(0);
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
+  const auto toks = lex(src);
+  RuleFn rule = find_rule(rule_name);
+  bool ok = false;
+  for (auto _ : state) {
+    ParseOutcome o = parse_rule(toks, rule);
+    ok = o.status == ParseOutcome::Status::Ok;
+    benchmark::DoNotOptimize(o.end);
+  }
+  state.counters["tokens"] = static_cast<double>(toks.size());
+  state.counters["parsed"] = ok ? 1 : 0;
+}
+
+// assert (a) assert (a) ... ;
+void BM_NestedAssertions(benchmark::State& state) {
+  run_rule(state, nest(state, "assert (a) ", ";", ""), "procedural_assertion_statement_parser");
+}
+// assert (a) x = 1; else assert (a) x = 1; else ... ;
+void BM_NestedAssertionsElse(benchmark::State& state) {
+  run_rule(state, nest(state, "assert (a) x = 1; else ", ";", ""), "procedural_assertion_statement_parser");
+}
+// assert #0 (a) assert #0 (a) ... ; as an item.
+void BM_NestedDeferredAssertionItems(benchmark::State& state) {
+  run_rule(state, nest(state, "assert #0 (a) ", ";", ""), "assertion_item_parser");
+}
+// assert (a) assert (a) ... followed by a token no statement takes.
+void BM_NestedAssertionsFailing(benchmark::State& state) {
+  run_rule(state, nest(state, "assert (a) ", ")", ""), "procedural_assertion_statement_parser");
+}
+
+BENCHMARK(BM_NestedAssertions)->Arg(200)->Arg(400)->Arg(800);
+BENCHMARK(BM_NestedAssertionsElse)->Arg(200)->Arg(400)->Arg(800);
+BENCHMARK(BM_NestedDeferredAssertionItems)->Arg(200)->Arg(400)->Arg(800);
+BENCHMARK(BM_NestedAssertionsFailing)->Arg(200)->Arg(400)->Arg(800);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -15,8 +15,9 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import gen_errors  # noqa: E402  (the one reader of the preprocessor error table)
 import gen_tokens  # noqa: E402  (the one reader of the token kind table)
-from python_interface import (NATIVE_INTS, TableError, check, class_doc, doc_text,  # noqa: E402
-                              function_doc, load_interface, method_doc, variant_doc)
+from python_interface import (NATIVE_INTS, SLOT_METHODS, TableError, check,  # noqa: E402
+                              class_doc, doc_text, function_doc, is_self_iter, load_interface,
+                              method_doc, record_order, variant_doc)
 from python_records import build_records, records_cpp  # noqa: E402
 
 SRC = "tables/python_interface.txt"
@@ -51,6 +52,16 @@ def native_type(t, native):
 
 def params_decl(params):
     return "".join(f", {native_type(p.type, p.native)} {p.name}" for p in params)
+
+
+def method_impl_name(m):
+    """The hand-written function's name part: a slot method without its underscores."""
+    return m.name.strip("_") if m.name in SLOT_METHODS else m.name
+
+
+def table_methods(c):
+    """The methods that go into the method table (the others fill type slots)."""
+    return [x for x in c.methods if x.name not in SLOT_METHODS]
 
 
 def obj_type(c):
@@ -107,14 +118,12 @@ def header_ids(module, members, classes):
     return out
 
 
-def record_structs(classes):
+def record_structs(members):
     """The value types of record classes: the fields of a class without variants, or one struct
     per variant inside a std::variant whose index is the variant's number. Equality is
-    field by field, and between variants by index first."""
+    field by field, and between variants by index first. Each comes after the records it holds."""
     out = []
-    for c in classes:
-        if "record" not in c.flags:
-            continue
+    for c in record_order(members):
         v = f"{c.name}Value"
         out.append(f"struct {v} {{")
         if c.variants is None:
@@ -161,8 +170,10 @@ def header_impls(members):
             continue
         v = f"{m.name}Value"
         for x in m.methods:
-            out.append(f"binding::Ref {m.name}_{x.name}({st}, {'' if x.mut else 'const '}{v}& self"
-                       f"{params_decl(x.params)});")
+            if is_self_iter(m, x):
+                continue  # the iterator itself
+            out.append(f"binding::Ref {m.name}_{method_impl_name(x)}({st}, "
+                       f"{'' if x.mut else 'const '}{v}& self{params_decl(x.params)});")
         if "record" in m.flags:
             continue
         if m.new is not None:
@@ -193,7 +204,7 @@ def gen_header(module, members):
            "#include <string>", "#include <variant>", "#include <vector>", "",
            '#include "binding.hpp"', '#include "values.hpp"', ""]
     hdr += header_ids(module, members, classes)
-    hdr += record_structs(classes)
+    hdr += record_structs(members)
     hdr += header_conversions(classes)
     hdr += header_impls(members)
     return "\n".join(hdr)
@@ -273,6 +284,22 @@ def class_entries(c):
         out += [f"    return binding::make_object<{n}Object>(cls, {n}_new({moved})).release();",
                 "  });", "}"]
     for x in c.methods:
+        if x.name not in SLOT_METHODS or is_self_iter(c, x):
+            continue
+        # A slot gets the object alone; the state comes from its class, as for reads.
+        out += [f"PyObject* {n}_{method_impl_name(x)}_slot(PyObject* self) noexcept {{",
+                "  return binding::guard([&]() -> PyObject* {",
+                "    const ModuleState* state = state_of(Py_TYPE(self));",
+                "    if (state == nullptr) return nullptr;",
+                f"    {n}Object& obj = *binding::as<{n}Object>(self);"]
+        if x.mut:
+            out.append("    binding::ExclusiveBorrow access(obj.flag);")
+        else:
+            out.append(f"    binding::ReadAccess<{n}Object> access(obj);")
+        out += ["    if (!access) return nullptr;",
+                "    // A null result without an error set ends an iteration.",
+                f"    return {n}_{method_impl_name(x)}(*state, obj.value).release();", "  });", "}"]
+    for x in table_methods(c):
         params = ", ".join(f'"{p.name}"' for p in x.params)
         out.append(f"const char* const {n}_{x.name}_params[] = {{{params or 'nullptr'}}};")
         # The defining class leads to the module state, as for CPython's own modules.
@@ -299,9 +326,9 @@ def class_tables(module, c):
     """Method and property tables, slots and the type spec of the class itself."""
     n = c.name
     out = []
-    if c.methods:
+    if table_methods(c):
         out.append(f"PyMethodDef {n}_methods[] = {{")
-        for x in c.methods:
+        for x in table_methods(c):
             out.append(f'    {{"{x.name}", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>('
                        f"&{n}_{x.name}_entry)), METH_METHOD | METH_FASTCALL | METH_KEYWORDS, "
                        f"{cstr(method_doc(c, x))}}},")
@@ -318,8 +345,14 @@ def class_tables(module, c):
         slots.append(f"{{Py_tp_doc, const_cast<char*>({cstr(class_doc(c))})}}")
     if c.new is not None:
         slots.append(f"{{Py_tp_new, reinterpret_cast<void*>(&{n}_new_entry)}}")
-    if c.methods:
+    if table_methods(c):
         slots.append(f"{{Py_tp_methods, {n}_methods}}")
+    for x in c.methods:
+        if x.name not in SLOT_METHODS:
+            continue
+        entry = ("&PyObject_SelfIter" if is_self_iter(c, x)
+                 else f"&{n}_{method_impl_name(x)}_slot")
+        slots.append(f"{{{SLOT_METHODS[x.name]}, reinterpret_cast<void*>({entry})}}")
     if "str" in c.flags:
         slots.append(f"{{Py_tp_str, reinterpret_cast<void*>(&{n}_str_entry)}}")
     if "compare" in c.flags:

@@ -8,6 +8,13 @@ NATIVE_INTS = {"u32": "std::uint32_t", "usize": "binding::Word"}
 CLASS_FLAGS = {"final", "compare", "str", "frozen", "record"}
 # Tables that give a class its variant classes.
 VARIANT_TABLES = {"from tokens.tsv", "from preprocessor_errors.tsv"}
+# Methods that the interpreter reaches through a type slot rather than the method table.
+SLOT_METHODS = {"__iter__": "Py_tp_iter", "__next__": "Py_tp_iternext"}
+
+
+def is_self_iter(c, m):
+    """An iterator's __iter__, which returns the iterator itself: no code of its own."""
+    return m.name == "__iter__" and m.returns == ("name", c.name)
 
 
 class TableError(Exception):
@@ -223,6 +230,11 @@ def check(module, members, tokens, error_kinds):
                 check_type(p.type, f"{m.name}.{x.name}({p.name})", p.native)
             if x.mut and "frozen" in m.flags:
                 raise TableError(f"class {m.name}: a frozen class has no mut method {x.name}")
+            if x.name in SLOT_METHODS and x.params:
+                raise TableError(f"class {m.name}: {x.name} takes no parameters")
+            if x.name == "__next__" and (not x.mut or x.returns[0] != "union"
+                                         or x.returns[2] != ("name", "None")):
+                raise TableError(f"class {m.name}: __next__ is mut and returns 'T | None'")
         for p in m.new or ():
             check_type(p.type, f"{m.name}.__new__({p.name})", p.native)
         for p in m.properties:
@@ -252,24 +264,49 @@ def check(module, members, tokens, error_kinds):
                         raise TableError(f"class {m.name}: field {f.name} changes type")
         if "record" in m.flags:
             check_record(m, members)
+    record_order(members)  # refuses records that hold each other
+
+
+def record_deps(c, records):
+    """The record classes whose values a record class's fields hold."""
+    fields = c.properties if c.variants is None else [f for v in c.variants for f in v.fields]
+    return {n for f in fields for n in type_names(f.type) if n in records and n != c.name}
+
+
+def record_order(members):
+    """Record classes in the order their value types must be defined: each after the records
+    its fields hold, otherwise in table order. A cycle is refused."""
+    records = {m.name: m for m in members if m.kind == "class" and "record" in m.flags}
+    done, order, visiting = set(), [], []
+
+    def visit(name):
+        if name in done:
+            return
+        if name in visiting:
+            raise TableError("record classes hold each other: " + " -> ".join(visiting + [name]))
+        visiting.append(name)
+        for dep in sorted(record_deps(records[name], records),
+                          key=lambda n: list(records).index(n)):
+            visit(dep)
+        visiting.pop()
+        done.add(name)
+        order.append(records[name])
+
+    for name in records:
+        visit(name)
+    return order
 
 
 def check_record(c, members):
-    """A record class's value is generated from its fields, so it can hold only values that
-    exist before it: hand-written classes, or record classes declared earlier in the table."""
+    """A record class's value is generated from its fields, so it can hold only hand-written
+    values and other record classes that do not hold it in turn."""
     if c.variants_from == "tokens.tsv" or c.new is not None:
         raise TableError(f"class {c.name}: a record class is built from its fields (no new, "
                          "no variants from the token table)")
     if c.variants is not None and c.properties:
         raise TableError(f"class {c.name}: a record class with variants keeps its fields there")
-    order = {m.name: i for i, m in enumerate(members)}
-    records = {m.name for m in members if m.kind == "class" and "record" in m.flags}
     fields = c.properties if c.variants is None else [f for v in c.variants for f in v.fields]
     for f in fields:
-        for n in type_names(f.type):
-            if n in records and order[n] >= order[c.name]:
-                raise TableError(f"class {c.name}: record field {f.name} needs {n}, which is "
-                                 "declared later")
         if f.type[0] == "union" and f.type[2] != ("name", "None"):
             raise TableError(f"class {c.name}: field {f.name}: only 'T | None' unions")
 

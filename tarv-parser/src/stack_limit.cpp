@@ -21,9 +21,7 @@ std::uintptr_t compute_limit() noexcept {
     pthread_attr_destroy(&attr);
     if (rc == 0 && addr && size) {
       const auto low = reinterpret_cast<std::uintptr_t>(addr);
-      // Room for whatever runs between two checks, the unwinder, and the
-      // caller's own work afterwards (a quarter of small stacks).
-      const std::uintptr_t reserve = std::clamp<std::uintptr_t>(size / 4, 32 * kKiB, 256 * kKiB);
+      const std::uintptr_t reserve = stack_reserve(size);
       if (here > low + reserve) return low + reserve;
       return here;  // already inside the reserve: refuse any further nesting
     }
@@ -34,9 +32,28 @@ std::uintptr_t compute_limit() noexcept {
 
 }  // namespace
 
+std::uintptr_t stack_reserve(std::size_t size) noexcept {
+  // Room for whatever runs between two checks, the unwinder, and the caller's own work
+  // afterwards (a quarter of small stacks).
+  return std::clamp<std::uintptr_t>(size / 4, 32 * kKiB, 256 * kKiB);
+}
+
+namespace {
+
+thread_local std::uintptr_t t_override = 0;  // set while running on a private stack
+
+}  // namespace
+
 std::uintptr_t current_thread_stack_limit() noexcept {
+  if (t_override != 0) return t_override;
   thread_local const std::uintptr_t limit = compute_limit();
   return limit;
 }
+
+ScopedStackLimit::ScopedStackLimit(std::uintptr_t limit) noexcept : saved_(t_override) {
+  t_override = limit;
+}
+
+ScopedStackLimit::~ScopedStackLimit() { t_override = saved_; }
 
 }  // namespace tarv_parser

@@ -2,6 +2,7 @@
 #pragma once
 #include "binding.hpp"
 #include "node.hpp"
+#include "node_value.hpp"
 #include "token.hpp"
 
 namespace tarv_python {

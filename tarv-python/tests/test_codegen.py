@@ -42,9 +42,9 @@ def test_good_table(tmp_path):
     (GOOD + "  frobnicate\n", "unexpected 'frobnicate'"),
     (GOOD.replace("-> list[C]", "-> list[C"), "unclosed"),
     (GOOD + "function g(x: str) -> str\n  doc caf\u00e9\n", "ASCII only"),
-    # Record classes hold values of classes declared before them only.
-    (GOOD + "class R final record\n  property s: S\nclass S final record\n  property x: str\n",
-     "declared later"),
+    # Record classes may hold records declared later, but never each other.
+    (GOOD + "class R final record\n  property s: S\nclass S final record\n  property r: R\n",
+     "hold each other"),
     (GOOD + "class R final record\n  new(a: str)\n", "a record class is built from its fields"),
     (GOOD + "class R record\n  property a: str\n  variant A\n", "keeps its fields there"),
     (GOOD + "class V\n  variant A\n    field x: str\n    field x: str\n", "duplicate fields"),

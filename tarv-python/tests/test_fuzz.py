@@ -116,3 +116,45 @@ def test_preprocess_random_directives(pieces, from_lex):
         # string changes what `line and `__LINE__ see; everything else agrees.
         if "`line" not in src and "`__LINE__" not in src:
             assert r2 == r
+
+
+@settings(max_examples=300, deadline=None)
+@given(st.sampled_from(["parse", "parse_from_preprocess"]), st.lists(values, max_size=5), kwargs)
+def test_parsing_functions(name, args, kw):
+    call(getattr(tarv_python, name), *args, **kw)
+
+
+def parsing_targets():
+    root = tarv_python.parse("module m; endmodule", "f.sv", [], []).root
+    return {"node": root, "iter": iter(root), "Ok": tarv_python.ParserResult.Ok,
+            "ParserErr": tarv_python.ParserResult.ParserErr,
+            "PreprocessorErr": tarv_python.ParserResult.PreprocessorErr}
+
+
+@settings(max_examples=300, deadline=None)
+@given(st.sampled_from(["name", "span", "children", "text", "Ok", "ParserErr",
+                        "PreprocessorErr", "next", "eq"]), values)
+def test_parsing_classes(what, value):
+    t = parsing_targets()
+    if what in ("name", "span", "children", "text"):
+        call(setattr, t["node"], what, value)
+        call(lambda: [n.name for n in t["node"]])
+    elif what == "next":
+        call(next, t["iter"])
+        call(lambda: t["iter"] == value)
+    elif what == "eq":
+        call(lambda: (t["node"] == value, t["node"] != value))
+    else:
+        call(t[what], value)
+
+
+@settings(max_examples=300, deadline=None)
+@given(st.lists(st.sampled_from(PIECES), max_size=40))
+def test_parse_random_text(pieces):
+    src = "".join(pieces)
+    r = tarv_python.parse(src, "f.sv", [], [tarv_python.define_text("N", "(")])
+    assert isinstance(r, tarv_python.ParserResult)
+    if isinstance(r, tarv_python.ParserResult.Ok):
+        assert sum(1 for _ in r.root) >= 1
+    # Whatever lex gives parses without preprocessing, never raising.
+    assert isinstance(tarv_python.parse_from_preprocess(lex(src, "f.sv")), tarv_python.ParserResult)

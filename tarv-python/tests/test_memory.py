@@ -1,4 +1,5 @@
 """Repeated calls leave no Python objects or class references behind."""
+import os
 import sys
 
 import pytest
@@ -71,3 +72,56 @@ def test_repeated_preprocessing_does_not_grow(tmp_path):
     for _ in range(2000):
         churn_preprocess(tmp_path)
     assert sys.getallocatedblocks() - before < 200
+
+
+def rss_bytes():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def churn_parse(tmp):
+    import tarv_python as t
+    r = t.parse("`define M(a) a\nmodule m; `M(x) endmodule\n", "f.sv", [tmp], [t.define_empty("Y")])
+    root = r.root
+    for n in root:
+        n.name, n.span, n.children, n == root
+    root.children = root.children + [next(iter(root))]
+    chain = next(iter(root))
+    for i in range(20):  # nodes made by setters, each holding the one before
+        link = next(iter(root))
+        link.name = str(i)
+        link.children = [chain]
+        chain = link
+    chain == root, list(iter(chain))
+    root.name = "X"
+    list(iter(root)) == list(iter(r.root)), r == t.ParserResult.Ok(root)
+    t.parse("`endif", "f.sv", [], []).errors
+    t.parse_from_preprocess(t.lex("a // b", "f.sv"))
+    try:
+        t.parse("", "f", "bad", [])
+    except TypeError:
+        pass
+
+
+def test_repeated_parsing_does_not_grow(tmp_path):
+    for _ in range(200):
+        churn_parse(tmp_path)
+    blocks, rss = sys.getallocatedblocks(), rss_bytes()
+    for _ in range(10_000):
+        churn_parse(tmp_path)
+    assert sys.getallocatedblocks() - blocks < 200
+    # Native memory (snapshots, node values, private stacks) is given back as well.
+    assert rss_bytes() - rss < 4 << 20
+
+
+def test_repeated_large_parses_do_not_grow():
+    import tarv_python as t
+    unit = "module m (input logic a, output logic y);\n  assign y = a & (a | ~a); // c\nendmodule\n"
+    src = unit * ((1 << 20) // len(unit) + 1)
+    for _ in range(3):
+        list(t.parse(src, "f.sv", [], []).root)
+    rss = rss_bytes()
+    for _ in range(100):
+        r = t.parse(src, "f.sv", [], [])
+        list(r.root)
+    assert rss_bytes() - rss < 16 << 20

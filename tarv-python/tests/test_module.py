@@ -13,8 +13,9 @@ ORDER = ["lex", "Bytes", "Expectation", "Node", "NodeIterator", "Report", "Repor
          "SpannedToken", "Token", "VerboseError", "Define", "define_empty", "define_text",
          "ParserResult", "parse", "parse_from_preprocess", "PreprocessorError",
          "PreprocessorResult", "preprocess", "preprocess_from_lex"]
-BUILT = ["lex", "Bytes", "Expectation", "Span", "SpannedToken", "Token", "VerboseError", "Define",
-         "define_empty", "define_text", "PreprocessorError", "PreprocessorResult", "preprocess",
+BUILT = ["lex", "Bytes", "Expectation", "Node", "NodeIterator", "Span", "SpannedToken", "Token",
+         "VerboseError", "Define", "define_empty", "define_text", "ParserResult", "parse",
+         "parse_from_preprocess", "PreprocessorError", "PreprocessorResult", "preprocess",
          "preprocess_from_lex"]
 
 

@@ -199,9 +199,10 @@ def test_keys_order_and_references(records):
 def test_counts(records):
     types = [r["type"] for _, r in records]
     assert {t: types.count(t) for t in set(types)} == {
-        # The token surface (402 classes, 1198 functions, 398 attributes) and the preprocessing
-        # surface without its report methods (35, 112, 30).
-        "module": 1, "class": 437, "function": 1310, "attribute": 428}
+        # The token surface (402 classes, 1198 functions, 398 attributes), the preprocessing
+        # surface without its report methods (35, 112, 30) and the parsing surface without
+        # reports (6, 24, 3).
+        "module": 1, "class": 443, "function": 1334, "attribute": 431}
 
 
 def test_module_record_lists_all_in_order(records):
@@ -371,3 +372,88 @@ def test_preprocessing_surface_records(records):
             "type": "subscript", "value": {"type": "attribute", "value": {
                 "type": "name", "id": "os"}, "attr": "PathLike"}, "slice": t_str}}}
     assert top["define_text"]["returns"] == ref("Define")
+
+
+def test_parsing_surface_records(records):
+    by_id = {r["id"]: r for _, r in records if "id" in r}
+    top = {r["name"]: r for r in by_id.values() if "parent" not in r}
+    members = {}
+    for _, r in records:
+        if "parent" in r:
+            members.setdefault(r["parent"], []).append(r)
+    final = [{"type": "attribute", "value": {"type": "name", "id": "typing"}, "attr": "final"}]
+    prop = [{"type": "name", "id": "property"}]
+    t_str = {"type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "str"}
+    t_bool = {"type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "bool"}
+    seq = {"type": "attribute", "value": {"type": "name", "id": "collections.abc"},
+           "attr": "Sequence"}
+    lst = {"type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "list"}
+    none = {"type": "constant", "kind": "none"}
+    returns_none = {"type": "name", "id": "None"}  # what a setter returns
+
+    def ref(name):
+        return {"type": "id", "id": top[name]["id"]}
+
+    def sig(rec):
+        args = [(a["name"], a["annotation"]) for a in rec["arguments"].get("args", [])]
+        return (rec["name"], args, rec["returns"], rec.get("decorators"))
+
+    # Node: three settable properties, a read-only text, iteration and equality.
+    node = top["Node"]
+    assert node["decorators"] == final
+    setter = lambda p: [{"type": "attribute", "value": {  # noqa: E731
+        "type": "attribute", "value": ref("Node"), "attr": p}, "attr": "setter"}]
+    assert sorted(map(sig, members[node["id"]]), key=repr) == sorted([
+        ("name", [], t_str, prop), ("name", [("value", t_str)], returns_none, setter("name")),
+        ("span", [], ref("Span"), prop),
+        ("span", [("value", ref("Span"))], returns_none, setter("span")),
+        ("children", [], {"type": "subscript", "value": lst, "slice": ref("Node")}, prop),
+        ("children", [("value", {"type": "subscript", "value": seq, "slice": ref("Node")})],
+         returns_none, setter("children")),
+        ("text", [], t_str, prop), ("__iter__", [], ref("NodeIterator"), None),
+        ("__eq__", [("other", {"type": "name", "id": "object"})], t_bool, None),
+        ("__ne__", [("other", {"type": "name", "id": "object"})], t_bool, None)], key=repr)
+    text = next(r for r in members[node["id"]] if r["name"] == "text")
+    assert "doc" not in text
+    it = top["NodeIterator"]
+    assert it["decorators"] == final
+    assert sorted(sig(r)[:3] for r in members[it["id"]] if r["name"].startswith("__") and
+                  r["name"] in ("__iter__", "__next__")) == [
+        ("__iter__", [], ref("NodeIterator")),
+        ("__next__", [], {"type": "binop", "left": ref("Node"), "op": "bitor", "right": none})]
+
+    # ParserResult: equality on the base, three final variants with one read-only field each.
+    base = top["ParserResult"]
+    assert "decorators" not in base
+    assert sorted(r["name"] for r in members[base["id"]] if r["type"] == "function") == [
+        "__eq__", "__ne__"]
+    variants = {r["name"]: r for r in members[base["id"]] if r["type"] == "class"}
+    assert list(variants) == ["Ok", "ParserErr", "PreprocessorErr"]
+    fields = {"Ok": ("root", ref("Node"), ref("Node")),
+              "ParserErr": ("error", ref("VerboseError"), ref("VerboseError")),
+              "PreprocessorErr": ("errors",
+                                  {"type": "subscript", "value": seq,
+                                   "slice": ref("PreprocessorError")},
+                                  {"type": "subscript", "value": lst,
+                                   "slice": ref("PreprocessorError")})}
+    for name, v in variants.items():
+        field, accepted, returned = fields[name]
+        assert v["bases"] == [ref("ParserResult")] and v["decorators"] == final
+        recs = {r["name"]: r for r in members[v["id"]]}
+        assert sorted(recs) == sorted(["__match_args__", "__new__", field])
+        assert sig(recs["__new__"]) == ("__new__", [(field, accepted)],
+                                        {"type": "id", "id": v["id"]}, None)
+        assert sig(recs[field]) == (field, [], returned, prop)
+        assert recs["__match_args__"]["value"]["elts"] == [
+            {"type": "constant", "kind": "str", "value": field}]
+
+    parse = top["parse"]
+    assert parse["returns"] == ref("ParserResult")
+    assert [a["name"] for a in parse["arguments"]["args"]] == [
+        "src", "file_name", "include_paths", "defines"]
+    assert parse["arguments"]["args"][3]["annotation"] == {
+        "type": "subscript", "value": seq, "slice": ref("Define")}
+    pfp = top["parse_from_preprocess"]
+    assert pfp["arguments"]["args"] == [{"annotation": {
+        "type": "subscript", "value": seq, "slice": ref("SpannedToken")}, "name": "tokens"}]
+    assert pfp["doc"].startswith("Same as [`parse`], but operates on the output of [`preprocess`]")

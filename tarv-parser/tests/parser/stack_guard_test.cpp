@@ -3,6 +3,9 @@
 #include <pthread.h>
 
 #include <iostream>
+#include <stdexcept>
+
+#include "tarv_parser/private_stack.hpp"
 
 #include "toy_grammar.hpp"
 
@@ -71,6 +74,79 @@ TEST(StackGuard, LimitIsBelowTheCurrentFrame) {
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   EXPECT_LT(current_thread_stack_limit(), here);
   EXPECT_EQ(current_thread_stack_limit(), current_thread_stack_limit());
+}
+
+// A parse on a private stack, started from a thread whose own stack is small.
+struct PrivateJob {
+  std::string src;
+  std::size_t private_bytes;
+  ParseOutcome out;
+};
+
+void run_private(PrivateJob& job) {
+  struct Body {
+    static void* run(void* p) {
+      auto* j = static_cast<PrivateJob*>(p);
+      auto toks = lex(j->src);
+      tarv_parser::run_on_private_stack(j->private_bytes,
+                                        [&] { j->out = parse_rule(toks, whole_list); });
+      if (j->out.status == ParseOutcome::Status::Ok) j->out.message = j->out.root().name();
+      return nullptr;
+    }
+  };
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_t t;
+  ASSERT_EQ(pthread_create(&t, &attr, &Body::run, &job), 0);
+  pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+TEST(PrivateStack, NestingDeeperThanTheThreadsStackParsesOnIt) {
+  // 5,000 levels do not fit in 256 KiB (the first test shows 100,000 do not); on a private
+  // stack they parse, and far deeper input still ends cleanly when that stack runs out.
+  PrivateJob fits{nested(5'000), std::size_t{16} << 20, {}};
+  run_private(fits);
+  EXPECT_EQ(fits.out.status, ParseOutcome::Status::Ok) << fits.out.message;
+  EXPECT_EQ(fits.out.message, "SourceText");
+  PrivateJob on_own{nested(5'000), 0, {}};
+  Job plain{on_own.src, {}, {}};
+  run_on_thread(plain, 256 * 1024);
+  EXPECT_EQ(plain.out.status, ParseOutcome::Status::StackExhausted);
+
+  PrivateJob deep{nested(1'000'000), std::size_t{4} << 20, {}};
+  run_private(deep);
+  EXPECT_EQ(deep.out.status, ParseOutcome::Status::StackExhausted);
+  EXPECT_NE(deep.out.message.find("maximum recursion depth exceeded while parsing"), std::string::npos);
+}
+
+TEST(PrivateStack, LimitFollowsTheStackAndExceptionsReachTheCaller) {
+  const std::uintptr_t outside = current_thread_stack_limit();
+  std::uintptr_t inside = 0;
+  char* local = nullptr;
+  tarv_parser::run_on_private_stack(1 << 20, [&] {
+    char here;
+    local = &here;
+    inside = current_thread_stack_limit();
+  });
+  EXPECT_NE(inside, outside);
+  // The limit lies below the frame that ran there, within the private stack's reserve.
+  EXPECT_LT(inside, reinterpret_cast<std::uintptr_t>(local));
+  EXPECT_LT(reinterpret_cast<std::uintptr_t>(local) - inside, std::uintptr_t{1} << 20);
+  EXPECT_EQ(current_thread_stack_limit(), outside);
+
+  EXPECT_THROW(tarv_parser::run_on_private_stack(1 << 20, [] { throw std::runtime_error("x"); }),
+               std::runtime_error);
+  EXPECT_EQ(current_thread_stack_limit(), outside);
+  // Calls nest: an inner private stack has a limit of its own, the outer one's comes back.
+  std::uintptr_t outer = 0, after_inner = 0;
+  tarv_parser::run_on_private_stack(1 << 20, [&] {
+    outer = current_thread_stack_limit();
+    tarv_parser::run_on_private_stack(1 << 20, [] {});
+    after_inner = current_thread_stack_limit();
+  });
+  EXPECT_EQ(outer, after_inner);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// Gate instantiations with 1,000 and 10,000 instances: the times should grow
+// tenfold. The n-output gate looks one terminal ahead at every output.
+// Run: tarv_a3_1_primitive_instantiation_and_instances_bench [--benchmark_filter=...].
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "tarv_parser/lexer/lexer.hpp"
+#include "tarv_parser/parser/parse.hpp"
+
+namespace {
+
+using namespace tarv_parser;
+using namespace tarv_parser::parser;
+
+std::vector<SpannedToken> lex(const std::string& src) {
+  std::vector<SpannedToken> out;
+  for (auto& t : lexer::lex_all(src, "bench.sv"))
+    if (t.token.kind != TokenKind::Newline) out.push_back(t);
+  return out;
+}
+
+void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
+  const auto toks = lex(src);
+  RuleFn rule = find_rule(rule_name);
+  bool ok = false;
+  for (auto _ : state) {
+    ParseOutcome o = parse_rule(toks, rule);
+    ok = o.status == ParseOutcome::Status::Ok;
+    benchmark::DoNotOptimize(o.end);
+  }
+  state.counters["tokens"] = static_cast<double>(toks.size());
+  state.counters["parsed"] = ok ? 1 : 0;
+}
+
+std::string instances(benchmark::State& state, const std::string& type, const std::string& terminals) {
+  std::string s = type + " ";
+  for (int i = 0; i < state.range(0); ++i) s += (i ? ", g" : "g") + std::to_string(i) + " " + terminals;
+  return s + ";";
+}
+
+void BM_NInputGateInstances(benchmark::State& state) {
+  run_rule(state, instances(state, "and", "(o, a, b)"), "gate_instantiation_parser");
+}
+void BM_NOutputGateInstances(benchmark::State& state) {
+  run_rule(state, instances(state, "buf", "(o1, o2, o3, i)"), "gate_instantiation_parser");
+}
+// The pull gates try their strength at each instance's first parenthesis.
+void BM_PullGateInstances(benchmark::State& state) {
+  run_rule(state, instances(state, "pullup", "(w)"), "gate_instantiation_parser");
+}
+
+BENCHMARK(BM_NInputGateInstances)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_NOutputGateInstances)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PullGateInstances)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,68 @@
+// An instance with 1,000 and 10,000 named or ordered port connections, and a
+// parameter list as long: the times should grow tenfold.
+// Run: tarv_a4_1_1_module_instantiation_bench [--benchmark_filter=...].
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "tarv_parser/lexer/lexer.hpp"
+#include "tarv_parser/parser/parse.hpp"
+
+namespace {
+
+using namespace tarv_parser;
+using namespace tarv_parser::parser;
+
+std::vector<SpannedToken> lex(const std::string& src) {
+  std::vector<SpannedToken> out;
+  for (auto& t : lexer::lex_all(src, "bench.sv"))
+    if (t.token.kind != TokenKind::Newline) out.push_back(t);
+  return out;
+}
+
+void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
+  const auto toks = lex(src);
+  RuleFn rule = find_rule(rule_name);
+  bool ok = false;
+  for (auto _ : state) {
+    ParseOutcome o = parse_rule(toks, rule);
+    ok = o.status == ParseOutcome::Status::Ok;
+    benchmark::DoNotOptimize(o.end);
+  }
+  state.counters["tokens"] = static_cast<double>(toks.size());
+  state.counters["parsed"] = ok ? 1 : 0;
+}
+
+std::string listed(benchmark::State& state, const std::string& open, const std::string& close,
+                   std::string (*item)(int)) {
+  std::string s = open;
+  for (int i = 0; i < state.range(0); ++i) s += (i ? ", " : "") + item(i);
+  return s + close;
+}
+
+void BM_NamedPortConnections(benchmark::State& state) {
+  run_rule(state, listed(state, "m u1 (", ");", [](int i) {
+             return ".p" + std::to_string(i) + "(a" + std::to_string(i) + ")";
+           }),
+           "module_instantiation_parser");
+}
+// The named form is tried first and fails at once, then the ordered list.
+void BM_OrderedPortConnections(benchmark::State& state) {
+  run_rule(state, listed(state, "m u1 (", ");", [](int i) { return "a" + std::to_string(i); }),
+           "module_instantiation_parser");
+}
+void BM_NamedParameters(benchmark::State& state) {
+  run_rule(state, listed(state, "m #(", ") u1 ();", [](int i) {
+             return ".P" + std::to_string(i) + "(" + std::to_string(i) + ")";
+           }),
+           "module_instantiation_parser");
+}
+
+BENCHMARK(BM_NamedPortConnections)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OrderedPortConnections)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_NamedParameters)->Arg(1000)->Arg(10000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

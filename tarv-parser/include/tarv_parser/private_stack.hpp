@@ -1,0 +1,23 @@
+// Running deeply recursive work on a stack of its own, on the calling thread: how deep input
+// may nest then no longer depends on the stack that the caller's thread happens to have.
+#pragma once
+#include <cstddef>
+#include <type_traits>
+
+namespace tarv_parser {
+
+// Runs fn(arg) on a stack of `bytes` reserved for this call (pages are committed only as they
+// are touched, and everything is given back when fn returns), on the calling thread. While fn
+// runs, current_thread_stack_limit() is that stack's limit, so the stack guards of recursive
+// code check against it. Below the stack lies a guard page. An exception from fn is thrown
+// again here, on the caller's stack. When no stack can be reserved, fn runs on the caller's
+// own stack, with that stack's limit.
+void run_on_private_stack(std::size_t bytes, void (*fn)(void*), void* arg);
+
+template <class F>
+void run_on_private_stack(std::size_t bytes, F&& f) {
+  using Fn = std::remove_reference_t<F>;
+  run_on_private_stack(bytes, [](void* p) { (*static_cast<Fn*>(p))(); }, &f);
+}
+
+}  // namespace tarv_parser

@@ -1,0 +1,104 @@
+// parse and parse_from_preprocess: one call's cache, preprocessing (parse only), the native
+// parse on a private stack, and the snapshot of its tree or its error in a ParserResult.
+#include <limits>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "define.hpp"
+#include "error_values.hpp"
+#include "tarv_parser/parser/parse.hpp"
+#include "tarv_parser/preprocessor/preprocessor.hpp"
+#include "tarv_parser/private_stack.hpp"
+
+namespace tarv_python {
+
+namespace {
+
+namespace pp = tarv_parser::preprocessor;
+using tarv_parser::parser::ParseOutcome;
+
+// The parse runs on a stack of its own, so that how deep input may nest does not depend on
+// the calling thread (Python threads often have small stacks). Only the pages the parse
+// touches are committed. Instrumented frames are several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kParseStackBytes = std::size_t{512} << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kParseStackBytes = std::size_t{512} << 20;
+#else
+constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
+#endif
+#else
+constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
+#endif
+
+// Parses the tokens (whose texts, file names and links outlive this call) and turns the outcome
+// into a result: the tree as a snapshot that borrows nothing, or the error as values.
+binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::SpannedToken> tokens) {
+  ParseOutcome outcome;
+  tarv_parser::run_on_private_stack(kParseStackBytes,
+                                    [&] { outcome = tarv_parser::parser::parse(tokens); });
+  FileNames names;
+  switch (outcome.status) {
+    case ParseOutcome::Status::Ok: {
+      NodeValue root(build_snapshot(outcome.root(), names), 0);
+      outcome = ParseOutcome();  // the arena goes before the Python objects are made
+      return to_python(st, ParserResultValue{ParserResultValue::Ok{std::move(root)}});
+    }
+    case ParseOutcome::Status::Error:
+      return to_python(st, ParserResultValue{
+                               ParserResultValue::ParserErr{verbose_error_value(outcome.error, names)}});
+    case ParseOutcome::Status::StackExhausted:
+      PyErr_SetString(PyExc_RecursionError, outcome.message.c_str());
+      return {};
+    case ParseOutcome::Status::Internal:
+      break;
+  }
+  throw std::logic_error(outcome.message);
+}
+
+}  // namespace
+
+}  // namespace tarv_python
+
+namespace tarv_python::iface {
+
+binding::Ref parse(const ModuleState& st, std::string src, std::string file_name,
+                   std::vector<std::filesystem::path> include_paths,
+                   std::vector<DefineValue> defines) {
+  if (src.size() > std::numeric_limits<std::uint32_t>::max()) {
+    // Byte offsets are 32-bit; a longer text could not be spanned correctly.
+    PyErr_SetString(PyExc_OverflowError, "source text of 4 GiB or more cannot be parsed");
+    return {};
+  }
+  pp::PreprocessorCache cache;
+  // The lexer runs as the preprocessor pulls tokens; it needs the NUL after the text, which
+  // std::string keeps.
+  pp::TextTokenSource source(src, file_name);
+  pp::PreprocessorState state(std::move(include_paths), defines_to_native(defines, cache));
+  std::optional<std::vector<tarv_parser::SpannedToken>> tokens = pp::preprocess(source, state, cache);
+  if (!tokens) {
+    FileNames names;
+    std::vector<PreprocessorErrorValue> errors;
+    errors.reserve(state.errors.size());
+    for (const pp::PreprocessorError& e : state.errors) {
+      errors.push_back(preprocessor_error_value(e, names));
+    }
+    return to_python(st, ParserResultValue{ParserResultValue::PreprocessorErr{std::move(errors)}});
+  }
+  // Recorded warnings are dropped: a parse shows its tree or its parse error only.
+  return parse_tokens(st, *tokens);
+}
+
+binding::Ref parse_from_preprocess(const ModuleState& st, std::vector<SpannedTokenValue> tokens) {
+  pp::PreprocessorCache cache;
+  // Every token first: texts and file names borrowed from the values, links kept by the cache.
+  std::vector<tarv_parser::SpannedToken> native;
+  native.reserve(tokens.size());
+  for (const SpannedTokenValue& t : tokens) native.push_back({t.native_token(), t.native_span(cache)});
+  return parse_tokens(st, native);
+}
+
+}  // namespace tarv_python::iface

@@ -105,8 +105,9 @@ void run_private(PrivateJob& job) {
 
 TEST(PrivateStack, NestingDeeperThanTheThreadsStackParsesOnIt) {
   // 5,000 levels do not fit in 256 KiB (the first test shows 100,000 do not); on a private
-  // stack they parse, and far deeper input still ends cleanly when that stack runs out.
-  PrivateJob fits{nested(5'000), std::size_t{16} << 20, {}};
+  // stack they parse, and far deeper input still ends cleanly when that stack runs out. They
+  // take about 10 MiB here, so the private stack leaves a wide margin for other builds.
+  PrivateJob fits{nested(5'000), std::size_t{64} << 20, {}};
   run_private(fits);
   EXPECT_EQ(fits.out.status, ParseOutcome::Status::Ok) << fits.out.message;
   EXPECT_EQ(fits.out.message, "SourceText");

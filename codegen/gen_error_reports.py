@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Turns tables/error_reports.tsv into the C++ that fills in each error kind's report."""
+"""Turns tables/error_reports.tsv into the C++ that fills in each error kind's report: a public
+fragment of templates, one per kind, generic over the error's fields (so the native errors and
+the binding's copies of them report alike), and the native report functions built on them."""
 import argparse
 import pathlib
 import re
@@ -43,8 +45,9 @@ def pieces(template, where):
     return out
 
 
-def text_expr(template, where, obj, allowed=None):
-    """A C++ expression of type std::string that fills in `template` from `obj`'s fields."""
+def text_expr(template, where, obj, allowed=None, filler="f"):
+    """A C++ expression of type std::string that fills in `template` from `obj`'s fields, each
+    turned into text by the filler object `filler` (f(field), f.text(token))."""
     parts = []
     for p in pieces(template, where):
         if isinstance(p, str):
@@ -54,7 +57,10 @@ def text_expr(template, where, obj, allowed=None):
         if allowed is not None and (field not in allowed or wants_text):
             raise TableError(f"{where}: the {PARSE_ERROR} row knows only {{found}} and {{expected}}, not {{{field}}}")
         ref = f"{obj}{field}"
-        parts.append(f"token_text({ref})" if wants_text else f"fill({ref})")
+        if filler is None:
+            parts.append(ref)
+        else:
+            parts.append(f"{filler}.text({ref})" if wants_text else f"{filler}({ref})")
     if not parts:
         return "std::string()"
     if len(parts) == 1 and parts[0].startswith('"'):
@@ -105,9 +111,10 @@ def load(path):
     return rows
 
 
-def generate(rows, table, script):
+def generate_rows(rows, table, script):
+    """The public fragment: the parse error's texts and one template per error kind."""
     out = [f"// Generated from {table} by {script}; do not edit.",
-           "// Included by error_reports.cpp, inside its namespace, after its fill helpers.",
+           "// Included by tarv_parser/report/error_report_rows.hpp, inside its namespace.",
            ""]
     parse = next(r for r in rows if r[1] == PARSE_ERROR)
     where, _, code, level, _, message, labels = parse
@@ -116,35 +123,50 @@ def generate(rows, table, script):
             f"inline constexpr Severity kParseErrorLabelKind = Severity::{labels[0][1]};",
             "",
             "inline std::string parse_error_message(std::string_view found, std::string_view expected) {",
-            f"  return {text_expr(message, where, '', PARSE_FIELDS)};",
+            f"  return {text_expr(message, where, '', PARSE_FIELDS, None)};",
             "}",
             "",
             "inline std::string parse_error_label(std::string_view found, std::string_view expected) {",
             "  (void)expected;",
-            f"  return {text_expr(labels[0][2], where, '', PARSE_FIELDS)};",
+            f"  return {text_expr(labels[0][2], where, '', PARSE_FIELDS, None)};",
             "}",
             ""]
     for where, name, code, level, primary, message, labels in rows:
         if name == PARSE_ERROR:
             continue
-        out.append(f"inline OsResult<ErrorReport> report_of(const PE::{name}& e) {{")
+        out += ["template <class B, class F, class E>",
+                f"typename B::Result report_{name}(B& b, const F& f, const E& e) {{"]
         if message == DELEGATE:
-            out += [f"  return report_with_code(e.{primary}, {cpp_string(code)});", "}", ""]
+            out += ["  (void)f;", f"  return b.parse_error(e.{primary}, {cpp_string(code)});", "}", ""]
             continue
         cond = CONDITION.match(message)
         if cond:
             field, kind, then_t, else_t = cond.groups()
-            msg = (f"e.{field}.kind == TokenKind::{kind}\n"
+            msg = (f"f.is(e.{field}, lexer::tokens::TokenKind::{kind})\n"
                    f"      ? {text_expr(then_t, where, 'e.')}\n"
                    f"      : {text_expr(else_t, where, 'e.')}")
         else:
             msg = text_expr(message, where, "e.")
-        out += [f"  ErrorReport r{{Severity::{level}, e.{primary}, {cpp_string(code)}, {{}}, {{}}}};",
-                f"  r.message = {msg};"]
+        if not any(isinstance(p, tuple) for t in [message] + [l[2] for l in labels]
+                   for p in pieces(t, where)) and not cond:
+            out.append("  (void)f;")
+        out.append(f"  b.report(Severity::{level}, e.{primary}, {cpp_string(code)}, {msg});")
         for span, kind, text in labels:
-            out.append(f"  r.labels.push_back({{e.{span}, Severity::{kind}, {text_expr(text, where, 'e.')}}});")
-        out += ["  return r;", "}", ""]
+            out.append(f"  b.label(e.{span}, Severity::{kind}, {text_expr(text, where, 'e.')});")
+        out += ["  return b.done();", "}", ""]
+    return "\n".join(out)
+
+
+def generate(rows, table, script):
+    """The native fragment: each kind's report of the native error, through its template."""
+    out = [f"// Generated from {table} by {script}; do not edit.",
+           "// Included by error_reports.cpp, inside its namespace, after its builder and filler.",
+           ""]
     kinds = [r[1] for r in rows if r[1] != PARSE_ERROR]
+    for name in kinds:
+        out += [f"inline OsResult<ErrorReport> report_of(const PE::{name}& e) {{",
+                "  NativeBuilder b;",
+                f"  return rows::report_{name}(b, NativeFiller{{}}, e);", "}", ""]
     out += [f"// Kinds with a row, in table order: {len(kinds)}.",
             f"inline constexpr std::size_t kReportedKinds = {len(kinds)};",
             ""]
@@ -154,16 +176,18 @@ def generate(rows, table, script):
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("table")
-    ap.add_argument("--out", required=True, help="the C++ fragment to write")
+    ap.add_argument("--out", required=True, help="the native C++ fragment to write")
+    ap.add_argument("--rows-out", required=True, help="the public fragment of templates to write")
     args = ap.parse_args()
     try:
         rows = load(args.table)
     except TableError as e:
         sys.exit(str(e))
-    text = generate(rows, "tables/error_reports.tsv", "codegen/gen_error_reports.py")
-    out = pathlib.Path(args.out)
-    if not out.exists() or out.read_text(encoding="utf-8") != text:
-        out.write_text(text, encoding="utf-8")
+    where = ("tables/error_reports.tsv", "codegen/gen_error_reports.py")
+    for path, text in ((args.out, generate(rows, *where)), (args.rows_out, generate_rows(rows, *where))):
+        out = pathlib.Path(path)
+        if not out.exists() or out.read_text(encoding="utf-8") != text:
+            out.write_text(text, encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -542,7 +542,7 @@ def gen_error_conversion(kinds):
     """The conversion of a native preprocessor error into its Python-side value: each kind's
     fields that Python shows, each through the converter for its native type."""
     cpp = [f"// Generated from {gen_errors.SRC} by codegen/gen_python.py; do not edit.",
-           "// Native preprocessor errors to their Python-side values.",
+           "// Native preprocessor errors to their Python-side values, and the reports of those values.",
            '#include "error_values.hpp"', "", "#include <stdexcept>", "",
            "namespace tarv_python {", "",
            "PreprocessorErrorValue preprocessor_error_value(",
@@ -558,6 +558,15 @@ def gen_error_conversion(kinds):
     cpp += ["    default:", "      break;", "  }",
             "  // The internal outcomes never leave the preprocessor.",
             '  throw std::logic_error("Unexpected internal error encountered during preprocessing");',
+            "}", ""]
+    # Each kind reports through the template of tables/error_reports.tsv named after it.
+    cpp += ["tarv_parser::report::OsResult<ReportValue> preprocessor_error_report(const PreprocessorErrorValue& err) {",
+            "  namespace rows = tarv_parser::report::rows;",
+            "  ReportValueBuilder b;", "  const ReportFieldFiller f;", "  switch (err.value.index()) {"]
+    for i, k in enumerate(gen_errors.public(kinds)):
+        cpp.append(f"    case {i}: return rows::report_{k.name}(b, f, std::get<{i}>(err.value));")
+    cpp += ["    default:", "      break;", "  }",
+            '  throw std::logic_error("a preprocessor error value of no kind");',
             "}", "", "}  // namespace tarv_python", ""]
     return "\n".join(cpp)
 

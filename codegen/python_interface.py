@@ -123,7 +123,8 @@ def load_interface(path):
                 if bad:
                     raise TableError(f"{where}: unknown class flags {sorted(bad)}")
                 item = Item(kind="class", name=name, flags=set(flags), doc=[], properties=[],
-                            methods=[], new=None, variants=None, variants_from=None)
+                            methods=[], new=None, new_doc=None, variants=None,
+                            variants_from=None)
                 members.append(item)
             else:
                 raise TableError(f"{where}: unknown block {word!r}")
@@ -149,6 +150,8 @@ def load_interface(path):
             if not m or owner.new is not None:
                 raise TableError(f"{where}: expected one 'new(P: T, ...)'")
             owner.new = [parse_param(x, where) for x in m.group(1).split(",") if x.strip()]
+            owner.new_doc = Item(kind="new", doc=[])
+            stack.append((indent, owner.new_doc))
         elif word == "method" and owner.kind == "class":
             m = re.fullmatch(r"([a-z_][a-z_0-9]*)\((.*)\)\s*->\s*(.+?)(\s+mut)?", rest)
             if not m:

@@ -108,7 +108,7 @@ def build_records(module, members):
         if m.new is not None:
             records.append((f"{m.name}.__new__", method(
                 "__new__", mid, n_id(mid), [(p.name, type_node(p.type, ids, True)) for p in m.new],
-                receiver="cls")))
+                receiver="cls", doc=doc_text(m.new_doc))))
         for x in m.methods:
             records.append((f"{m.name}.{x.name}", method(
                 x.name, mid, type_node(x.returns, ids, False),

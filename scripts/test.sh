@@ -13,9 +13,11 @@ py=${PYTHON:-python3}
 jobs=${TARV_JOBS:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
-if [ ! -f /usr/include/gtest/gtest.h ] || ! command -v ccache >/dev/null 2>&1; then
+# tmux runs the check that a printed report lines up in a real terminal.
+if [ ! -f /usr/include/gtest/gtest.h ] || ! command -v ccache >/dev/null 2>&1 \
+    || ! command -v tmux >/dev/null 2>&1; then
   apt-get update -qq
-  apt-get install -y -qq libgtest-dev ccache >/dev/null
+  apt-get install -y -qq libgtest-dev ccache tmux >/dev/null
 fi
 "$py" -m pip install -q --disable-pip-version-check \
   "scikit-build-core>=0.10" "re2c>=4.0" "cmake>=3.20" ninja pytest hypothesis

@@ -3,6 +3,7 @@
 #include "binding.hpp"
 #include "node.hpp"
 #include "node_value.hpp"
+#include "report_value.hpp"
 #include "token.hpp"
 
 namespace tarv_python {

@@ -77,6 +77,11 @@ def test_constructor_and_method_records(tmp_path):
     assert m["arguments"]["args"][0]["annotation"]["value"] == {
         "type": "attribute", "value": {"type": "name", "id": "collections.abc"}, "attr": "Sequence"}
     assert m["returns"] == {"type": "constant", "kind": "none"}
+    # A constructor's doc lines document its record.
+    r = run(tmp_path, GOOD + "  new(a: str)\n    doc Makes C\n    doc\n    doc from a\n")
+    assert r.returncode == 0, r.stderr
+    recs = {line.split(" ", 2)[1]: json.loads(line.split(" ", 2)[2]) for line in r.stdout.splitlines()}
+    assert recs["C.__new__"]["doc"] == "Makes C\n\nfrom a" and "doc" not in recs["C"]
 
 
 def test_record_variants_with_docs(tmp_path):

@@ -158,3 +158,55 @@ def test_parse_random_text(pieces):
         assert sum(1 for _ in r.root) >= 1
     # Whatever lex gives parses without preprocessing, never raising.
     assert isinstance(tarv_python.parse_from_preprocess(lex(src, "f.sv")), tarv_python.ParserResult)
+
+
+def report_targets():
+    r = tarv_python.Report(tarv_python.ReportKind.Error(), lex("x", "f.sv")[0].span, "C", "m")
+    return {"new": tarv_python.Report, "label": r.label, "include": r.include,
+            "kind": tarv_python.ReportKind.Note(), "eq": r.__eq__}
+
+
+@settings(max_examples=300, deadline=None)
+@given(st.sampled_from(["new", "label", "include", "kind", "eq"]), st.lists(values, max_size=5),
+       kwargs)
+def test_report_arguments(what, args, kw):
+    t = report_targets()
+    if what == "kind":
+        call(lambda: t["kind"][args[0] if args else kw.get("x")])
+    else:
+        call(t[what], *args, **kw)
+
+
+KIND_CLASSES = [tarv_python.ReportKind.Error, tarv_python.ReportKind.Warning,
+                tarv_python.ReportKind.Advice, tarv_python.ReportKind.Note]
+offsets = st.integers(min_value=0, max_value=70) | st.sampled_from([2**32 - 1])
+
+
+def span_at(file, start, end):
+    s = lex("x", file)[0].span
+    b = s.bytes
+    b.start, b.end = start, end
+    s.bytes = b
+    return s
+
+
+@settings(max_examples=400, deadline=None)
+@given(st.text(alphabet=st.characters(blacklist_categories=["Cs"]), max_size=50),
+       offsets, offsets, st.lists(st.tuples(offsets, offsets, st.integers(0, 3)), max_size=4))
+def test_reports_over_any_ranges_of_any_text(text, start, end, labels):
+    # Ranges past the end, backwards or inside a character, tabs, wide and control characters:
+    # the labels that cannot be drawn are left out, and nothing reads out of range.
+    import contextlib
+    import io
+    r = tarv_python.Report(tarv_python.ReportKind.Error(), span_at("f.sv", start, end), "C", "m")
+    for s, e, k in labels:
+        r.label(span_at("f.sv", s, e), KIND_CLASSES[k](), "label")
+    r.include("f.sv", text)
+    out, err = io.StringIO(), io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+        r.print()
+    import re
+    shown = re.sub(r"\x1b\[[0-9;]*m", "", out.getvalue())
+    assert shown.startswith("Error[C]: m\n")
+    drawn = len(re.findall(r"── label$", shown, re.M))
+    assert drawn + err.getvalue().count("Unable to fetch source") == len(labels)

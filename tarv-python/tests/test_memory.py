@@ -79,6 +79,20 @@ def rss_bytes():
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
 
 
+def under_address_sanitizer():
+    with open("/proc/self/maps") as f:
+        return "libasan" in f.read()
+
+
+# AddressSanitizer keeps freed memory in quarantine (up to 256 MiB), so the resident size grows
+# whatever the module gives back; there the native tests' leak checks stand in for these bounds.
+UNDER_ASAN = under_address_sanitizer()
+
+
+def rss_grew_less_than(before, bound):
+    return UNDER_ASAN or rss_bytes() - before < bound
+
+
 def churn_parse(tmp):
     import tarv_python as t
     r = t.parse("`define M(a) a\nmodule m; `M(x) endmodule\n", "f.sv", [tmp], [t.define_empty("Y")])
@@ -107,13 +121,15 @@ def test_repeated_parsing_does_not_grow(tmp_path):
     for _ in range(200):
         churn_parse(tmp_path)
     blocks, rss = sys.getallocatedblocks(), rss_bytes()
-    for _ in range(10_000):
+    # Under the sanitizer only memory errors are looked for: fewer rounds find them as well.
+    for _ in range(500 if UNDER_ASAN else 10_000):
         churn_parse(tmp_path)
     assert sys.getallocatedblocks() - blocks < 200
     # Native memory (snapshots, node values, private stacks) is given back as well.
-    assert rss_bytes() - rss < 4 << 20
+    assert rss_grew_less_than(rss, 4 << 20)
 
 
+@pytest.mark.skipif(UNDER_ASAN, reason="freed memory is held in quarantine")
 def test_repeated_large_parses_do_not_grow():
     import tarv_python as t
     unit = "module m (input logic a, output logic y);\n  assign y = a & (a | ~a); // c\nendmodule\n"
@@ -124,4 +140,52 @@ def test_repeated_large_parses_do_not_grow():
     for _ in range(100):
         r = t.parse(src, "f.sv", [], [])
         list(r.root)
-    assert rss_bytes() - rss < 16 << 20
+    assert rss_grew_less_than(rss, 16 << 20)
+
+
+def churn_report(tmp):
+    import contextlib
+    import io
+    import tarv_python as t
+    src = "`define M(a) a\n`M(x) `M(y)\n"
+    (tmp / "r.sv").write_text(src)
+    toks = t.preprocess(src, str(tmp / "r.sv"), [], []).tokens
+    r = t.Report(t.ReportKind.Warning(), toks[0].span, "W1", "m")
+    for tok, kind in zip(toks, (t.ReportKind.Note(), t.ReportKind.Advice())):
+        r.label(tok.span, kind, "l")
+    r.include("other.sv", "text")
+    lost = t.Report(t.ReportKind.Error(), t.lex("x", str(tmp / "r.sv"))[0].span, "E", "m")
+    lost.label(t.lex("x", "missing.sv")[0].span, t.ReportKind.Error(), "l")
+    out = io.StringIO()
+    with contextlib.redirect_stdout(out), contextlib.redirect_stderr(out):
+        r.print()
+        r.eprint()
+        r == r, r != lost
+        try:
+            lost.print()
+        except OSError:
+            pass
+    closed = io.StringIO()
+    closed.close()
+    with contextlib.redirect_stdout(closed):
+        try:
+            r.print()
+        except OSError:
+            pass
+    err = t.preprocess("`define module x\n", "f.sv", [], []).errors[0]
+    err.report() == err.err.report()
+    try:
+        r.label(None, t.ReportKind.Error(), "l")
+    except TypeError:
+        pass
+
+
+def test_repeated_reports_do_not_grow(tmp_path):
+    for _ in range(50):
+        churn_report(tmp_path)
+    blocks, rss = sys.getallocatedblocks(), rss_bytes()
+    # One block kept per round would pass the bound three times over.
+    for _ in range(100 if UNDER_ASAN else 600):
+        churn_report(tmp_path)
+    assert sys.getallocatedblocks() - blocks < 200
+    assert rss_grew_less_than(rss, 4 << 20)

@@ -13,10 +13,10 @@ ORDER = ["lex", "Bytes", "Expectation", "Node", "NodeIterator", "Report", "Repor
          "SpannedToken", "Token", "VerboseError", "Define", "define_empty", "define_text",
          "ParserResult", "parse", "parse_from_preprocess", "PreprocessorError",
          "PreprocessorResult", "preprocess", "preprocess_from_lex"]
-BUILT = ["lex", "Bytes", "Expectation", "Node", "NodeIterator", "Span", "SpannedToken", "Token",
-         "VerboseError", "Define", "define_empty", "define_text", "ParserResult", "parse",
-         "parse_from_preprocess", "PreprocessorError", "PreprocessorResult", "preprocess",
-         "preprocess_from_lex"]
+BUILT = ["lex", "Bytes", "Expectation", "Node", "NodeIterator", "Report", "ReportKind", "Span",
+         "SpannedToken", "Token", "VerboseError", "Define", "define_empty", "define_text",
+         "ParserResult", "parse", "parse_from_preprocess", "PreprocessorError",
+         "PreprocessorResult", "preprocess", "preprocess_from_lex"]
 
 
 def fresh_module(prepare=None):

@@ -200,9 +200,9 @@ def test_counts(records):
     types = [r["type"] for _, r in records]
     assert {t: types.count(t) for t in set(types)} == {
         # The token surface (402 classes, 1198 functions, 398 attributes), the preprocessing
-        # surface without its report methods (35, 112, 30) and the parsing surface without
-        # reports (6, 24, 3).
-        "module": 1, "class": 443, "function": 1334, "attribute": 431}
+        # surface with its report methods (35, 114, 30), the parsing surface (6, 24, 3) and the
+        # reports (6, 21, 4).
+        "module": 1, "class": 449, "function": 1357, "attribute": 435}
 
 
 def test_module_record_lists_all_in_order(records):
@@ -239,10 +239,19 @@ def test_docs_and_signatures_agree_with_python(records):
             assert getattr(owner_cls, rec["name"]).__doc__ == rec.get("doc")
         elif rec["type"] == "function" and rec["name"] == "__new__":
             owner = by_id[rec["parent"]]
-            cls = getattr(getattr(tarv_python, by_id[owner["parent"]]["name"]), owner["name"])
+            if "parent" in owner:
+                cls = getattr(getattr(tarv_python, by_id[owner["parent"]]["name"]), owner["name"])
+            else:
+                cls = getattr(tarv_python, owner["name"])
             params = [a["name"] for a in rec["arguments"].get("args", [])]
             assert cls.__text_signature__ == f"({', '.join(params)})"
             assert rec["returns"] == {"type": "id", "id": rec["parent"]}
+        elif rec["type"] == "function" and not rec["name"].startswith("__"):
+            # A method: its docstring and parameters as Python shows them.
+            method = getattr(getattr(tarv_python, by_id[rec["parent"]]["name"]), rec["name"])
+            assert method.__doc__ == rec.get("doc") or (not method.__doc__ and "doc" not in rec)
+            params = ["$self"] + [a["name"] for a in rec["arguments"].get("args", [])]
+            assert method.__text_signature__ == f"({', '.join(params)})"
 
 
 def test_token_variant_records(records):
@@ -457,3 +466,53 @@ def test_parsing_surface_records(records):
     assert pfp["arguments"]["args"] == [{"annotation": {
         "type": "subscript", "value": seq, "slice": ref("SpannedToken")}, "name": "tokens"}]
     assert pfp["doc"].startswith("Same as [`parse`], but operates on the output of [`preprocess`]")
+
+
+def test_report_records(records):
+    by_id = {r["id"]: r for _, r in records if "id" in r}
+    top = {r["name"]: r for r in by_id.values() if "parent" not in r}
+    members = {}
+    for _, r in records:
+        if "parent" in r:
+            members.setdefault(r["parent"], []).append(r)
+    final = [{"type": "attribute", "value": {"type": "name", "id": "typing"}, "attr": "final"}]
+    t_str = {"type": "attribute", "value": {"type": "name", "id": "builtins"}, "attr": "str"}
+    none = {"type": "constant", "kind": "none"}
+
+    def ref(name):
+        return {"type": "id", "id": top[name]["id"]}
+
+    def signature(rec):
+        args = rec["arguments"]
+        return ([a["name"] for a in args["posonlyargs"]],
+                [(a["name"], a["annotation"]) for a in args.get("args", [])], rec["returns"])
+
+    report = top["Report"]
+    assert report["decorators"] == final
+    methods = {r["name"]: r for r in members[report["id"]]}
+    assert sorted(methods) == ["__eq__", "__ne__", "__new__", "eprint", "include", "label", "print"]
+    assert signature(methods["__new__"]) == (
+        ["cls"], [("kind", ref("ReportKind")), ("span", ref("Span")), ("code", t_str),
+                  ("msg", t_str)], ref("Report"))
+    assert methods["__new__"]["doc"].startswith(
+        "Create a new [`Report`] indicating a particular location with a message")
+    assert signature(methods["label"]) == (
+        ["self"], [("span", ref("Span")), ("kind", ref("ReportKind")), ("msg", t_str)], none)
+    assert signature(methods["include"]) == (
+        ["self"], [("file_name", t_str), ("file_content", t_str)], none)
+    assert signature(methods["print"]) == signature(methods["eprint"]) == (["self"], [], none)
+
+    kind = top["ReportKind"]
+    assert "decorators" not in kind
+    variants = [r for r in members[kind["id"]] if r["type"] == "class"]
+    assert sorted(v["name"] for v in variants) == ["Advice", "Error", "Note", "Warning"]
+    for v in variants:
+        assert v["bases"] == [ref("ReportKind")] and v["decorators"] == final
+        assert sorted(r["name"] for r in members[v["id"]]) == [
+            "__getitem__", "__len__", "__match_args__", "__new__"]
+    assert sorted(r["name"] for r in members[kind["id"]] if r["type"] == "function") == [
+        "__eq__", "__ne__"]
+
+    for owner in ("VerboseError", "PreprocessorError"):
+        (rep,) = [r for r in members[top[owner]["id"]] if r["name"] == "report"]
+        assert signature(rep) == (["self"], [], ref("Report"))

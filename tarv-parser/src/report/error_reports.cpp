@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "tarv_parser/preprocessor/preprocessor.hpp"
+#include "tarv_parser/report/error_report_rows.hpp"
 
 namespace tarv_parser::report {
 
@@ -20,24 +21,35 @@ using lexer::tokens::Token;
 using lexer::tokens::TokenKind;
 using PE = preprocessor::error::PreprocessorError;
 
-std::string cat(std::initializer_list<std::string_view> parts) {
-  std::size_t n = 0;
-  for (std::string_view p : parts) n += p.size();
-  std::string s;
-  s.reserve(n);
-  for (std::string_view p : parts) s += p;
-  return s;
-}
+// Field texts for the report templates.
+struct NativeFiller {
+  std::string operator()(const Token& t) const { return t.display(); }
+  std::string_view operator()(const std::string& s) const { return s; }
+  std::string operator()(std::uint32_t n) const { return std::to_string(n); }
+  std::string_view operator()(preprocessor::error::IoErrorKind k) const {
+    return preprocessor::error::io_error_phrase(k);
+  }
+  std::string_view text(const Token& t) const { return t.text(); }
+  bool is(const Token& t, TokenKind k) const { return t.kind == k; }
+};
 
-// What a template slot shows for each kind of field.
-std::string fill(const Token& t) { return t.display(); }
-std::string_view fill(const std::string& s) { return s; }
-std::string_view fill(std::string_view s) { return s; }
-std::string fill(std::uint32_t n) { return std::to_string(n); }
-std::string_view fill(preprocessor::error::IoErrorKind k) { return preprocessor::error::io_error_phrase(k); }
-std::string_view token_text(const Token& t) { return t.text(); }
-
-constexpr std::string_view kEndOfInput = "end of input";
+struct NativeBuilder {
+  using Result = OsResult<ErrorReport>;
+  ErrorReport r;
+  void report(Severity kind, const Span& span, std::string_view code, std::string message) {
+    r.kind = kind;
+    r.span = span;
+    r.code = std::string(code);
+    r.message = std::move(message);
+  }
+  void label(const Span& span, Severity kind, std::string text) {
+    r.labels.push_back({span, kind, std::move(text)});
+  }
+  Result done() { return std::move(r); }
+  Result parse_error(const error::VerboseError& err, std::string_view code) {
+    return report_with_code(err, code);
+  }
+};
 
 std::string expectation_text(const Expectation& e) {
   switch (e.kind) {
@@ -88,12 +100,7 @@ Report ErrorReport::to_report() const {
   return r;
 }
 
-std::string expected_text(const std::vector<Expectation>& expected) {
-  std::unordered_set<Expectation, Expectation::Hash> seen;
-  std::vector<std::string> texts;
-  for (const Expectation& e : expected) {
-    if (seen.insert(e).second) texts.push_back(expectation_text(e));
-  }
+std::string join_expected(std::span<const std::string> texts) {
   if (texts.empty()) return "something else";
   std::string s;
   for (std::size_t i = 0; i + 1 < texts.size(); ++i) s += texts[i] + ", ";
@@ -101,22 +108,38 @@ std::string expected_text(const std::vector<Expectation>& expected) {
   return s + texts.back();
 }
 
-OsResult<ErrorReport> report_with_code(const error::VerboseError& err, std::string_view code) {
-  Span primary = err.span;
-  if (!err.found) {
-    auto end = end_of_input_span(err.span);
+std::string expected_text(const std::vector<Expectation>& expected) {
+  std::unordered_set<Expectation, Expectation::Hash> seen;
+  std::vector<std::string> texts;
+  for (const Expectation& e : expected) {
+    if (seen.insert(e).second) texts.push_back(expectation_text(e));
+  }
+  return join_expected(texts);
+}
+
+OsResult<ErrorReport> parse_error_report_of(const Span& span, const std::optional<std::string>& found,
+                                            std::string_view expected, std::string_view code) {
+  Span primary = span;
+  if (!found) {
+    auto end = end_of_input_span(span);
     if (auto* e = std::get_if<OsError>(&end)) return *e;
     primary = std::get<Span>(end);
   }
-  const std::string found = err.found ? err.found->display() : std::string(kEndOfInput);
-  const std::string expected = expected_text(err.expected);
-  ErrorReport r{kParseErrorKind, primary, std::string(code), parse_error_message(found, expected), {}};
-  r.labels.push_back({primary, kParseErrorLabelKind, parse_error_label(found, expected)});
+  const std::string_view found_text = found ? std::string_view(*found) : kEndOfInput;
+  ErrorReport r{rows::kParseErrorKind, primary, std::string(code),
+                rows::parse_error_message(found_text, expected), {}};
+  r.labels.push_back({primary, rows::kParseErrorLabelKind, rows::parse_error_label(found_text, expected)});
   return r;
 }
 
+OsResult<ErrorReport> report_with_code(const error::VerboseError& err, std::string_view code) {
+  std::optional<std::string> found;
+  if (err.found) found = err.found->display();
+  return parse_error_report_of(err.span, found, expected_text(err.expected), code);
+}
+
 OsResult<ErrorReport> parse_error_report(const error::VerboseError& err) {
-  return report_with_code(err, kParseErrorCode);
+  return report_with_code(err, rows::kParseErrorCode);
 }
 
 OsResult<ErrorReport> preprocessor_error_report(const PE& err) {

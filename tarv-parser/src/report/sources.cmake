@@ -10,13 +10,15 @@ target_sources(tarv_parser PRIVATE
 
 set(TARV_ERROR_REPORT_TABLE "${CMAKE_SOURCE_DIR}/tables/error_reports.tsv")
 set(TARV_ERROR_REPORT_INC "${TARV_GEN_DIR}/tarv_parser/report/error_reports.inc")
+# The public templates, one per error kind, that the binding's report methods use as well.
+set(TARV_ERROR_REPORT_ROWS_INC "${TARV_GEN_DIR}/tarv_parser/report/error_report_rows.inc")
 add_custom_command(
-  OUTPUT "${TARV_ERROR_REPORT_INC}"
+  OUTPUT "${TARV_ERROR_REPORT_INC}" "${TARV_ERROR_REPORT_ROWS_INC}"
   COMMAND ${CMAKE_COMMAND} -E make_directory "${TARV_GEN_DIR}/tarv_parser/report"
   COMMAND Python::Interpreter "${CMAKE_SOURCE_DIR}/codegen/gen_error_reports.py" "${TARV_ERROR_REPORT_TABLE}"
-          --out "${TARV_ERROR_REPORT_INC}"
+          --out "${TARV_ERROR_REPORT_INC}" --rows-out "${TARV_ERROR_REPORT_ROWS_INC}"
   DEPENDS "${TARV_ERROR_REPORT_TABLE}" "${CMAKE_SOURCE_DIR}/codegen/gen_error_reports.py"
   COMMENT "Generating error reports from tables/error_reports.tsv"
   VERBATIM)
-add_custom_target(tarv_error_report_codegen DEPENDS "${TARV_ERROR_REPORT_INC}")
+add_custom_target(tarv_error_report_codegen DEPENDS "${TARV_ERROR_REPORT_INC}" "${TARV_ERROR_REPORT_ROWS_INC}")
 add_dependencies(tarv_parser tarv_error_report_codegen)

@@ -1,6 +1,8 @@
 // What the reports of preprocessor and parse errors say: kind, primary span,
 // code, message and labels. The codes and texts come from tables/error_reports.tsv.
 #pragma once
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,5 +46,18 @@ OsResult<ErrorReport> preprocessor_error_report(const preprocessor::error::Prepr
 // The "expected" part of a parse error's message: the distinct expectations in
 // order of first appearance, as "a", "a, or b", "a, b, or c"; "something else" for none.
 std::string expected_text(const std::vector<error::Expectation>& expected);
+
+// The same from the texts of the distinct expectations, already in order.
+std::string join_expected(std::span<const std::string> texts);
+
+// What a parse error's report says in place of a token at the end of the input, and of an
+// expected end of input.
+inline constexpr std::string_view kEndOfInput = "end of input";
+
+// The report of a parse error given by its texts: where it was found, the found token's
+// display text (absent at the end of the input) and the expected text. Copies of a parse
+// error whose expectations carry texts of their own (the Python values) report through this.
+OsResult<ErrorReport> parse_error_report_of(const Span& span, const std::optional<std::string>& found,
+                                            std::string_view expected, std::string_view code);
 
 }  // namespace tarv_parser::report

@@ -13,6 +13,7 @@ namespace tarv_parser::report {
 struct IncludedSource {
   std::string name;
   std::string text;
+  friend bool operator==(const IncludedSource&, const IncludedSource&) = default;
 };
 
 // Reads a whole file as UTF-8. Only regular files are read: a FIFO or a device

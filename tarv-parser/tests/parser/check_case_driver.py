@@ -8,6 +8,8 @@ import subprocess
 import sys
 import tempfile
 
+# The waiting case needs a rule that stays a stub: the expression loop builds
+# inside expressions itself, so that rule never gets a body of its own.
 CASES = """# a comment that stays
 === fills an empty expectation
 rule: identifier
@@ -31,9 +33,9 @@ Identifier.SimpleIdentifier 0..1
 end 1
 
 === waits for a stub
-rule: primary
-source: (a)
-waits: let_expression
+rule: inside_expression
+source: a inside {1}
+waits: inside_expression
 expect:
 Nothing 0..0
 
@@ -114,7 +116,7 @@ def main():
         r = run(binary, d, False)
         if r.returncode != 0:
             failures.append("the updated cases do not pass:\n" + r.stdout[-3000:])
-        if "waits on: let_expression" not in r.stdout:
+        if "waits on: inside_expression" not in r.stdout:
             failures.append("the waiting case was not skipped:\n" + r.stdout[-3000:])
     for f in failures:
         print(f)

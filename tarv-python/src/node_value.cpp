@@ -90,9 +90,10 @@ SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names) {
   auto next_child = static_cast<std::uint32_t>(1);
   for (std::size_t i = 0; i < from.size(); ++i) {
     const tarv_syntax::NodeRec& r = tree.rec(from[i]);
+    const auto kids = static_cast<std::uint32_t>(tree.children_of(from[i]).size());
     snap->nodes[i] = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), next_child,
-                                  r.child_count, static_cast<std::uint16_t>(r.kind)};
-    next_child += r.child_count;
+                                  kids, static_cast<std::uint16_t>(r.kind)};
+    next_child += kids;
   }
   return ref;
 }

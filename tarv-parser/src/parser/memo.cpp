@@ -2,21 +2,29 @@
 #include "tarv_parser/parser/memo.hpp"
 
 #include <functional>
+#include <stdexcept>
 
 namespace tarv_parser::parser {
 
+namespace {
+// Every bit of the input moves about half the bits of the output, so the low
+// bits that pick a slot depend on the whole key; a weaker mix let entries of
+// one rule at consecutive positions pile up in runs, and lookups crawl along them.
+constexpr std::uint64_t mix(std::uint64_t h) noexcept {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  h ^= h >> 33;
+  return h;
+}
+}  // namespace
+
 std::size_t MemoTable::slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                                Context context) const noexcept {
-  // The index is probed linearly from the slot's low bits, so every key bit
-  // must reach them: a weaker mix clusters neighbouring positions of one rule
-  // and makes lookups grow with the table.
-  auto mix = [](std::uint64_t z) {
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  };
-  const std::uint64_t h = mix(reinterpret_cast<std::uintptr_t>(rule) ^ static_cast<std::uint64_t>(context));
-  return static_cast<std::size_t>(mix(h ^ (std::uint64_t{pos} << 32 | arg))) & (index_.size() - 1);
+  const std::uint64_t who = reinterpret_cast<std::uintptr_t>(rule) ^ static_cast<std::uint64_t>(context) << 48;
+  const std::uint64_t h = mix(mix(who) ^ (std::uint64_t{pos} << 32 | arg));
+  return static_cast<std::size_t>(h) & (index_.size() - 1);
 }
 
 const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
@@ -71,7 +79,7 @@ Result<Piece> replay(TokenStream& s, const MemoEntry& e) {
 }
 
 void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
-            std::uint32_t pending_base, const Result<Piece>& r,
+            std::uint32_t pending_base, Tree::Mark tree_base, const Result<Piece>& r,
             const VerboseError* note) {
   MemoTable& m = s.memo();
   MemoEntry e;
@@ -85,14 +93,18 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
     m.errors.push_back(*note);
   }
   if (r.ok()) {
-    const std::vector<NodeId>& pending = s.pending();
+    std::vector<NodeId>& pending = s.pending();
+    if (pending.size() < pending_base)
+      throw std::logic_error("a memoised rule used nodes that were parsed before it started");
+    const std::span<NodeId> mine(pending.data() + pending_base, pending.size() - pending_base);
+    // A memo hit hands these nodes out again after later rewinds: move them
+    // where rewinds never reach.
+    s.tree().keep(mine, tree_base);
     e.outcome = MemoOutcome::Success;
     e.span = r.value().span;
     e.first = static_cast<std::uint32_t>(m.refs.size());
-    e.refs_count = static_cast<std::uint32_t>(pending.size() - pending_base);
-    m.refs.insert(m.refs.end(), pending.begin() + pending_base, pending.end());
-    // Later rewinds must keep these nodes: a memo hit hands them out again.
-    s.tree().protect();
+    e.refs_count = static_cast<std::uint32_t>(mine.size());
+    m.refs.insert(m.refs.end(), mine.begin(), mine.end());
   } else {
     const ParseFailure& f = r.failure();
     if (f.kind == ParseFailure::Kind::Incomplete) return;  // never produced; not worth keeping

@@ -16,7 +16,8 @@ ParseOutcome internal(std::string_view message) {
   return out;
 }
 
-ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenStream::Options options) {
+// The rule's outcome over a fresh stream, its tree as the parse left it.
+ParseOutcome run_stream(std::span<const SpannedToken> tokens, RuleFn rule, TokenStream::Options options) {
   TokenStream s(tokens, options);
   Result<Piece> r = rule(s);
   ParseOutcome out;
@@ -42,6 +43,14 @@ ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenSt
       break;
   }
   out.status = ParseOutcome::Status::Error;
+  return out;
+}
+
+ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenStream::Options options) {
+  ParseOutcome out = run_stream(tokens, rule, options);
+  // With the stream and its memo gone, the tree keeps only what the roots
+  // reach: nothing of remembered outcomes that went unused.
+  if (out.status == ParseOutcome::Status::Ok) out.tree.compact(out.roots);
   return out;
 }
 

@@ -17,6 +17,22 @@ Result<Piece> whole_list(TokenStream& s) {
   return l;
 }
 
+// Nodes the roots reach, each once.
+std::size_t reachable(const ParseOutcome& o) {
+  std::vector<bool> seen(o.tree.size());
+  std::vector<tarv_syntax::NodeId> stack(o.roots.begin(), o.roots.end());
+  std::size_t n = 0;
+  while (!stack.empty()) {
+    const auto id = stack.back();
+    stack.pop_back();
+    if (seen.at(id)) continue;
+    seen[id] = true;
+    ++n;
+    for (auto c : o.tree.children_of(id)) stack.push_back(c);
+  }
+  return n;
+}
+
 std::string nested(int depth) {
   return std::string(depth, '(') + "a" + std::string(depth, ')');
 }
@@ -41,6 +57,8 @@ TEST(Memo, SameOutcomeWithAndWithoutIt) {
       ASSERT_EQ(render(memo), render(plain)) << "input: " << src;
       if (plain.status == ParseOutcome::Status::Ok) {
         ASSERT_TRUE(tarv_syntax::iter::same_tree(memo.root(), plain.root())) << src;
+        // Nothing of abandoned attempts or unused memo entries is left.
+        ASSERT_EQ(memo.tree.size(), reachable(memo)) << src;
       }
     }
     (plain.status == ParseOutcome::Status::Ok ? successes : failures)++;
@@ -75,6 +93,44 @@ TEST(Memo, NestingCostsLinearWork) {
   EXPECT_GT(g_term_bodies, 3 * 3 * 3 * 3 * 3 * 3);
 }
 
+// An abandoned attempt leaves behind only what the memo remembers, which
+// outlives the rewind past it and is handed out again on a hit; what nothing
+// uses is gone from the final tree.
+TEST(Memo, RewindsDropAbandonedNodesAndKeepRememberedOnes) {
+  static constexpr MemoRule kRemembered{"remembered"};
+  const auto remembered = g::memo(kRemembered, g::node(NodeKind::Primary, identifier));
+  struct Case {
+    const char* name;
+    Result<Piece> (*rule)(TokenStream&);
+    std::size_t during;  // nodes in the arena after the rule
+    std::size_t final;   // in the tree the parse returns
+  };
+  static constexpr auto kReused = g::alt(g::seq(identifier, remembered, g::K::Plus),
+                                         g::seq(identifier, remembered, identifier));
+  static constexpr auto kUnused = g::alt(g::seq(identifier, remembered, g::K::Plus),
+                                         g::seq(identifier, identifier, identifier));
+  const Case cases[] = {
+      // a (dropped), remembered b (2 nodes), then a, the hit, c.
+      {"reused", [](TokenStream& s) { return kReused(s); }, 4, 4},
+      // The remembered pair stays while the parse runs, then goes.
+      {"unused", [](TokenStream& s) { return kUnused(s); }, 5, 3},
+  };
+  auto toks = lex("a b c");
+  for (const Case& c : cases) {
+    TokenStream s(toks, {});
+    ASSERT_TRUE(c.rule(s).ok()) << c.name;
+    EXPECT_EQ(s.tree().size(), c.during) << c.name;
+    std::string during;
+    for (auto id : s.pending()) during += tarv_syntax::iter::render_tree(s.tree().node(id), {"t.sv"});
+    ParseOutcome o = parse_rule(toks, c.rule);
+    ASSERT_EQ(o.status, ParseOutcome::Status::Ok) << c.name;
+    EXPECT_EQ(o.tree.size(), c.final) << c.name;
+    std::string after;
+    for (auto id : o.roots) after += tarv_syntax::iter::render_tree(o.tree.node(id), {"t.sv"});
+    EXPECT_EQ(after, during) << c.name;
+  }
+}
+
 TEST(Memo, TableFindsEveryEntryAcrossGrowth) {
   static constexpr MemoRule kA{"a"}, kB{"b"};
   MemoTable t;
@@ -98,7 +154,7 @@ TEST(Memo, TableFindsEveryEntryAcrossGrowth) {
 
 TEST(Memo, EntryAndNodeSizes) {
   // Figures quoted in the design notes; a change here should be deliberate.
-  EXPECT_EQ(sizeof(tarv_syntax::NodeRec), 24u);
+  EXPECT_EQ(sizeof(tarv_syntax::NodeRec), 20u);
   EXPECT_LE(sizeof(MemoEntry), sizeof(void*) == 8 ? 48u : 44u);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "toy_grammar.hpp"
 
@@ -78,17 +79,123 @@ TEST(Render, VariantNamesPruneAndHiddenEmptyNodes) {
   EXPECT_EQ(tarv_syntax::variant_name(NodeKind::Identifier, 7), "");
 }
 
-TEST(Tree, RewindKeepsProtectedNodes) {
+TEST(Tree, RewindDropsChildListsWithTheirNodes) {
   Tree t;
-  t.add(NodeKind::Identifier, 0, {}, {});
+  const NodeId a = t.add(NodeKind::Identifier, 0, {}, {});
   const Tree::Mark m = t.mark();
-  t.add(NodeKind::Identifier, 0, {}, {});
-  t.protect();  // a memo entry now refers to node 1
-  t.add(NodeKind::Identifier, 0, {}, {});
+  const NodeId three[] = {a, a, a};
+  t.add(NodeKind::Expression, 0, {}, three);
   t.rewind(m);
+  EXPECT_EQ(t.size(), 1u);
+  // The last node's children end with the list: the dropped node's are gone.
+  EXPECT_EQ(t.node(a).child_count(), 0u);
+  const NodeId one[] = {a};
+  const NodeId p = t.add(NodeKind::Expression, 0, {}, one);
+  EXPECT_EQ(t.node(p).child_count(), 1u);
+  EXPECT_EQ(t.node(a).child_count(), 0u);
+  t.rewind(t.mark());  // a mark at the end drops nothing
   EXPECT_EQ(t.size(), 2u);
-  t.rewind(t.mark());
+  t.rewind(Tree::Mark{7});  // nor does one past it
   EXPECT_EQ(t.size(), 2u);
+}
+
+// What a memo entry refers to moves out of the way of rewinds and keeps its shape.
+TEST(Tree, KeepMovesNodesOutOfTheWayOfRewinds) {
+  auto toks = lex("a b c d");
+  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const Tree::Mark start = t.mark();
+  t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
+  const Tree::Mark from = t.mark();
+  NodeId kept_leaf[] = {t.add(NodeKind::Identifier, 0, {6, 7, 3}, {})};
+  t.keep(kept_leaf, from);  // an inner memo entry, kept first
+  EXPECT_NE(kept_leaf[0] & Tree::kKeptBit, 0u);
+  const Tree::Mark attempt = t.mark();
+  t.add(NodeKind::Identifier, 0, {2, 3, 1}, {});
+  t.rewind(attempt);  // an abandoned alternative
+  const NodeId b = t.add(NodeKind::Identifier, 0, {4, 5, 2}, {});
+  const NodeId kids[] = {b, kept_leaf[0]};
+  NodeId roots[] = {t.add(NodeKind::Expression, 2, {4, 7, 2}, kids)};
+  t.keep(roots, from);
+  EXPECT_EQ(t.size(), 4u);  // the node before `from`, and three kept
+  EXPECT_EQ(t.mark().nodes, from.nodes);
+  const std::string expected =
+      "Expression.IncOrDec 4..7\n  Identifier.SimpleIdentifier 4..5\n  Identifier.SimpleIdentifier 6..7\n";
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"}), expected);
+  t.rewind(start);  // past everything: the kept nodes stay
+  EXPECT_EQ(t.size(), 3u);
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"}), expected);
+
+  // Roots that are, or refer to, a working node built before `from` break the contract.
+  const NodeId old = t.add(NodeKind::Identifier, 0, {}, {});
+  const Tree::Mark later = t.mark();
+  NodeId old_root[] = {old};
+  EXPECT_THROW(t.keep(old_root, later), std::logic_error);
+  const NodeId uses_old[] = {old};
+  NodeId parent_of_old[] = {t.add(NodeKind::Expression, 0, {}, uses_old)};
+  EXPECT_THROW(t.keep(parent_of_old, later), std::logic_error);
+}
+
+// Kept nodes sit in segments of growing size; moves of every size cross their
+// boundaries, and children stay where their parents find them.
+TEST(Tree, KeptNodesAcrossSegments) {
+  Tree t;
+  NodeId chain[] = {t.add(NodeKind::Identifier, 0, {}, {})};
+  t.keep(chain, Tree::Mark{0});
+  std::uint32_t depth = 1;
+  for (std::uint32_t batch : {1u, 3u, 15u, 17u, 40u, 200u, 1000u}) {
+    const Tree::Mark from = t.mark();
+    for (std::uint32_t i = 0; i < batch; ++i) {
+      // Every other node also has a leaf child of its own, so child lists vary in length.
+      if (i % 2) {
+        const NodeId kids[] = {chain[0], t.add(NodeKind::BitSelect, 0, {}, {})};
+        chain[0] = t.add(NodeKind::Primary, 0, {}, kids);
+      } else {
+        const NodeId kids[] = {chain[0]};
+        chain[0] = t.add(NodeKind::Primary, 0, {}, kids);
+      }
+      ++depth;
+    }
+    t.keep(chain, from);
+    t.add(NodeKind::BitSelect, 0, {}, {});  // working nodes come and go between moves
+    t.rewind(from);
+  }
+  std::uint32_t primaries = 0, leaves = 0;
+  tarv_syntax::iter::walk_preorder(t.node(chain[0]), [&](Node n, std::uint32_t) {
+    (n.kind() == NodeKind::Primary ? primaries : leaves)++;
+    if (n.kind() == NodeKind::Primary) EXPECT_GE(n.child_count(), 1u);
+  });
+  EXPECT_EQ(primaries, depth - 1);
+  const std::string before = tarv_syntax::iter::render_tree(t.node(chain[0]));
+  t.compact(chain);
+  EXPECT_EQ(t.size(), primaries + leaves);
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(chain[0])), before);
+}
+
+TEST(Tree, CompactLeavesWhatTheRootsReachChildrenFirst) {
+  auto toks = lex("a b c");
+  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const Tree::Mark from = t.mark();
+  NodeId unused[] = {t.add(NodeKind::Identifier, 0, {4, 5, 2}, {})};
+  t.keep(unused, from);  // remembered, never used
+  const Tree::Mark second = t.mark();
+  NodeId used[] = {t.add(NodeKind::Identifier, 0, {2, 3, 1}, {})};
+  t.keep(used, second);
+  t.add(NodeKind::BitSelect, 0, {}, {});  // built and left unused
+  const NodeId a = t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
+  const NodeId kids[] = {a, used[0]};
+  const NodeId e = t.add(NodeKind::Expression, 0, {0, 3, 0}, kids);
+  NodeId roots[] = {e, used[0]};  // two roots, one also a child of the other
+  const std::string before = tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"}) +
+                             tarv_syntax::iter::render_tree(t.node(roots[1]), {"t.sv"});
+  EXPECT_EQ(t.size(), 5u);
+  t.compact(roots);
+  EXPECT_EQ(t.size(), 3u);
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"}) +
+                tarv_syntax::iter::render_tree(t.node(roots[1]), {"t.sv"}),
+            before);
+  for (NodeId id = 0; id < t.size(); ++id)
+    for (const NodeId c : t.children_of(id)) EXPECT_LT(c, id);
+  EXPECT_EQ(t.bytes_used(), 3 * sizeof(NodeRec) + 2 * sizeof(NodeId));
 }
 
 TEST(Tree, DeepTreesAreWalkedWithoutRecursion) {

@@ -68,7 +68,7 @@ class MemoTable {
 namespace memo_detail {
 Result<Piece> replay(TokenStream& s, const MemoEntry& e);
 void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
-            std::uint32_t pending_base, const Result<Piece>& r,
+            std::uint32_t pending_base, Tree::Mark tree_base, const Result<Piece>& r,
             const VerboseError* note);
 }  // namespace memo_detail
 
@@ -82,12 +82,13 @@ Result<Piece> memoized(TokenStream& s, const MemoRule& rule, std::uint32_t arg, 
   const std::uint32_t start = s.position();
   if (const MemoEntry* e = s.memo().find(&rule, start, arg, s.context())) return memo_detail::replay(s, *e);
   const std::uint32_t base = s.pending_size();
+  const Tree::Mark tree_base = s.tree().mark();
   const bool exact = s.exact_errors();
   if (exact) s.push_note_frame();
   Result<Piece> r = body(s);
   std::unique_ptr<VerboseError> note;
   if (exact) note = s.pop_note_frame();
-  memo_detail::record(s, rule, start, arg, base, r, note.get());
+  memo_detail::record(s, rule, start, arg, base, tree_base, r, note.get());
   s.note(std::move(note));
   return r;
 }

@@ -80,7 +80,7 @@ int scalar_constant_of(const SpannedToken& t) {
 NodeId only_child(const Tree& t, NodeId id, NodeKind kind, std::uint16_t v) {
   if (id == tarv_syntax::kNoNode) return id;
   const tarv_syntax::NodeRec& r = t.rec(id);
-  if (r.kind != kind || r.variant != v || r.child_count != 1) return tarv_syntax::kNoNode;
+  if (r.kind != kind || r.variant != v || t.children_of(id).size() != 1) return tarv_syntax::kNoNode;
   return t.children_of(id)[0];
 }
 
@@ -113,7 +113,7 @@ Result<Piece> sorted_condition(TokenStream& s) {
   const Tree& t = s.tree();
   const NodeId id = s.pending().back();
   const tarv_syntax::NodeRec rec = t.rec(id);
-  if (rec.variant == std::uint16_t(ExpressionVariant::Unary) && rec.child_count == 2) {
+  if (rec.variant == std::uint16_t(ExpressionVariant::Unary) && t.children_of(id).size() == 2) {
     const NodeId op = t.children_of(id)[0];
     const NodeId operand = t.children_of(id)[1];
     if (t.rec(op).variant == std::uint16_t(UnaryOperatorVariant::Tilde)) {
@@ -122,7 +122,7 @@ Result<Piece> sorted_condition(TokenStream& s) {
       const Piece primary = wrap(s, Piece(t.rec(operand).span, 1), ExpressionVariant::Primary);
       return build(s, SV::Not, Piece(op_span, 0), primary);
     }
-  } else if (rec.variant == std::uint16_t(ExpressionVariant::Binary) && rec.child_count == 3) {
+  } else if (rec.variant == std::uint16_t(ExpressionVariant::Binary) && t.children_of(id).size() == 3) {
     const NodeId left = t.children_of(id)[0];
     const NodeId op = t.children_of(id)[1];
     const NodeId right = t.children_of(id)[2];

@@ -2,8 +2,11 @@
 // rule statements with their clauses. Names are read as written; nothing is
 // resolved against libraries or the design.
 #include "tarv_parser/parser/grammar.hpp"
+#include "item_parts.hpp"
 
 namespace tarv_parser::parser::source_text::configuration_source_text {
+
+using item_parts::end_label;
 
 namespace {
 
@@ -57,7 +60,7 @@ Result<Piece> instance_or_cell_statement(TokenStream& s) {
 TARV_RULE(config_declaration,
           node(NodeKind::ConfigDeclaration, K::Config, config_identifier_parser, K::SColon,
                many(local_parameter_declaration_parser, K::SColon), design_statement_parser,
-               many(config_rule_statement_parser), K::Endconfig, opt(K::Colon, config_identifier_parser)))
+               many(config_rule_statement_parser), K::Endconfig, end_label(config_identifier_parser)))
 
 // A bare name fails as a prefix (no `.` after it) and is read again as the cell.
 TARV_RULE(design_statement,

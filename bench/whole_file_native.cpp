@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       std::optional<std::vector<tarv_parser::SpannedToken>> tokens;
       parser::ParseOutcome out;
       Clock::time_point t1;
-      tarv_parser::run_on_private_stack(std::size_t{64} << 20, [&] {
+      tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] {
         tokens = pp::preprocess(source, state, cache);
         t1 = Clock::now();
         if (tokens) out = parser::parse(*tokens);

@@ -19,26 +19,13 @@ namespace {
 namespace pp = tarv_parser::preprocessor;
 using tarv_parser::parser::ParseOutcome;
 
-// The parse runs on a stack of its own, so that how deep input may nest does not depend on
-// the calling thread (Python threads often have small stacks). Only the pages the parse
-// touches are committed. Instrumented frames are several times larger.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kParseStackBytes = std::size_t{512} << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kParseStackBytes = std::size_t{512} << 20;
-#else
-constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
-#endif
-#else
-constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
-#endif
-
 // Parses the tokens (whose texts, file names and links outlive this call) and turns the outcome
-// into a result: the tree as a snapshot that borrows nothing, or the error as values.
+// into a result: the tree as a snapshot that borrows nothing, or the error as values. The parse
+// runs on a stack of its own, so that how deep input may nest does not depend on the calling
+// thread (Python threads often have small stacks); only the pages it touches are committed.
 binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::SpannedToken> tokens) {
   ParseOutcome outcome;
-  tarv_parser::run_on_private_stack(kParseStackBytes,
+  tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes,
                                     [&] { outcome = tarv_parser::parser::parse(tokens); });
   FileNames names;
   switch (outcome.status) {

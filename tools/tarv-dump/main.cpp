@@ -39,20 +39,6 @@ constexpr int kRejected = 1;
 constexpr int kUsage = 2;
 constexpr int kInternal = 3;
 
-// The parse runs on a stack of its own, as the Python module runs it, so that how deep input
-// may nest is the same here. Instrumented frames are several times larger.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kParseStackBytes = std::size_t{512} << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kParseStackBytes = std::size_t{512} << 20;
-#else
-constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
-#endif
-#else
-constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
-#endif
-
 int usage() {
   std::cerr << "usage: tarv-dump [-I DIR]... [-D NAME[=TEXT]]... [--no-memo] [--hide-empty] FILE\n"
                "       tarv-dump --rule NAME [--no-memo] [--hide-empty] FILE\n"
@@ -252,19 +238,18 @@ int run(const Options& o) {
         continue;
       tokens.push_back(t);
     }
-    parser::ParseOutcome out;
-    tarv_parser::run_on_private_stack(kParseStackBytes, [&] { out = parser::parse_rule(tokens, rule, o.parse); });
-    return print_outcome(out, tokens, o);
+    return print_outcome(parser::parse_rule(tokens, rule, o.parse), tokens, o);
   }
 
   // The cache and state keep the included files' texts and the expansion links the tokens
-  // refer to: they outlive the tree.
+  // refer to: they outlive the tree. Both run on the stack the Python module parses on, so that
+  // input nests as deep here as there.
   pp::PreprocessorCache cache;
   pp::PreprocessorState state(o.include_paths, std::move(defines.defines));
   pp::TextTokenSource source(src, o.path);
   std::optional<std::vector<SpannedToken>> preprocessed;
   parser::ParseOutcome out;
-  tarv_parser::run_on_private_stack(kParseStackBytes, [&] {
+  tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] {
     preprocessed = pp::preprocess(source, state, cache);
     if (preprocessed) out = parser::parse(*preprocessed, o.parse);
   });

@@ -47,8 +47,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1 \
   ctest --test-dir "$san_dir" --output-on-failure -j "$jobs"
 # The interpreter is not instrumented: the runtime is preloaded for the module, objects come
 # from malloc so that the module's reads and writes past them are seen, and the interpreter's
-# own memory kept at exit is not reported as leaks.
+# own memory kept at exit is not reported as leaks. The C++ runtime is preloaded with it: the
+# sanitizer finds the exception machinery it wraps only in libraries loaded before it starts,
+# and without it the first exception the module throws aborts the interpreter.
 asan_rt=$(${CXX:-c++} -print-file-name=libasan.so)
-LD_PRELOAD="$asan_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+cxx_rt=$(${CXX:-c++} -print-file-name=libstdc++.so)
+LD_PRELOAD="$asan_rt $cxx_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
   PYTHONPATH="$PWD/$san_dir/tarv-python" "$py" -X dev -m pytest -q -p no:cacheprovider
 leg_done "leg 2"

@@ -22,6 +22,13 @@ fi
 "$py" -m pip install -q --disable-pip-version-check \
   "scikit-build-core>=0.10" "re2c>=4.0" "cmake>=3.20" ninja pytest hypothesis
 
+# The sv-tests corpus, when it lies beside the checkout (or TARV_SVTESTS names it), is parsed
+# whole by both legs and compared with the known misses.
+if [ -z "${TARV_SVTESTS:-}" ] && [ -d ../shared/corpus/sv-tests ]; then
+  TARV_SVTESTS=$(cd ../shared/corpus/sv-tests && pwd)
+  export TARV_SVTESTS
+fi
+
 leg() { printf '\n==== %s\n' "$1"; leg_start=$SECONDS; }
 leg_done() { printf '==== %s: %d s\n' "$1" $((SECONDS - leg_start)); }
 

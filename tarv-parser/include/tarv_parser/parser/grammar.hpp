@@ -34,6 +34,7 @@
 //   token_leaf(NodeKind, pick)      a leaf node of the next token, variant pick(token) (-1: refused)
 //   memo(kRule, p)        p's outcome remembered by position and grammar context
 //   look(p) / not_followed_by(p)   look-aheads that leave the position
+//   fast_needs_ahead(K::X) the fast pass's refusal where no X follows a primary-like run
 //   labelled(Label::X, p) the label appended to p's failure
 //   in_context(Context::X, p)      p with a grammar-context flag set
 //   one_of(K::A, ...)     the first of the tokens that matches (no node)
@@ -47,6 +48,7 @@
 // tuple, list or optional part is merged as its own group first, as the node
 // types store them.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -564,6 +566,61 @@ constexpr auto labelled(Label label, T&& p) {
     return LabelledPart<lifted_t<T>>{{}, label, lift(std::forward<T>(p))};
   }
 }
+
+namespace detail {
+// Tokens that never stand outside brackets in a primary-like run (names,
+// scopes, selects, literals, calls, bracketed groups): operators, separators,
+// assignments and closing brackets.
+constexpr std::array<bool, lexer::tokens::kTokenKindCount> kEndsPrimaryRun = [] {
+  std::array<bool, lexer::tokens::kTokenKindCount> t{};
+  for (const K k : {K::Plus, K::Minus, K::Star, K::Slash, K::Percent, K::EqEq, K::ExclEq, K::EqEqEq, K::ExclEqEq,
+                    K::EqEqQuest, K::ExclEqQuest, K::AmpAmp, K::PipePipe, K::StarStar, K::Lt, K::LtEq, K::Gt,
+                    K::GtEq, K::Amp, K::Pipe, K::Caret, K::CaretTilde, K::TildeCaret, K::GtGt, K::LtLt, K::GtGtGt,
+                    K::LtLtLt, K::MinusGt, K::LtMinusGt, K::Eq, K::Quest, K::Colon, K::SColon, K::Comma, K::EParen,
+                    K::EBracket, K::EBrace})
+    t[static_cast<std::size_t>(k)] = true;
+  return t;
+}();
+// How far the scan reads before giving up and letting the parts run.
+inline constexpr std::uint32_t kAheadScanLimit = 256;
+}  // namespace detail
+
+struct FastNeedsAheadPart : Part {
+  TokenKind kind;
+  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+    if (s.exact_errors()) return true;
+    const auto tokens = s.tokens();
+    const std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
+    const std::uint32_t end = size - s.position() > detail::kAheadScanLimit ? s.position() + detail::kAheadScanLimit : size;
+    // One depth for all bracket kinds: within a matched run they nest properly.
+    std::uint32_t depth = 0;
+    for (std::uint32_t i = s.position(); i < end; ++i) {
+      const TokenKind k = tokens[i].token.kind;
+      if (k == K::Paren || k == K::Bracket || k == K::Brace) {
+        ++depth;
+      } else if (depth > 0) {
+        if (k == K::EParen || k == K::EBracket || k == K::EBrace) --depth;
+      } else if (k == kind) {
+        return true;
+      } else if (detail::kEndsPrimaryRun[static_cast<std::size_t>(k)]) {
+        fail = backtrack_here(s);
+        return false;
+      }
+    }
+    if (end < size) return true;  // out of patience: let the parts decide
+    fail = backtrack_here(s);     // out of input
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+};
+// In the fast pass only, refuses at once (a Backtrack) unless token `kind`
+// stands outside brackets before anything that ends a primary-like run; with
+// error detail it always passes, so the parts after it still record their
+// expectations. Put it only before parts that can succeed solely where such a
+// run is followed by `kind` (`fast_needs_ahead(K::Apost), casting_type_parser,
+// K::Apost`): then it refuses only what would have backtracked, and the parse
+// takes the same path and builds the same tree, only sooner.
+constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind) { return {{}, kind}; }
 
 // Sets grammar-context flags for the scope's lifetime.
 class ContextScope {

@@ -1,6 +1,5 @@
 // Primary literals and time literals, implicit class handles, class
 // qualifiers and casts (A.8.4).
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -57,57 +56,11 @@ TARV_RULE(class_qualifier_or_package_scope,
           alt(node(ClassQualifierOrPackageScopeVariant::ClassQualifier, class_qualifier_parser),
               node(ClassQualifierOrPackageScopeVariant::PackageScope, package_scope_parser)))
 
-namespace {
-
-// Tokens that never stand outside brackets inside a casting type, whose
-// primaries keep operators, separators and assignments within brackets.
-constexpr std::array<bool, lexer::tokens::kTokenKindCount> kNotInCastingType = [] {
-  std::array<bool, lexer::tokens::kTokenKindCount> t{};
-  for (const K k : {K::Plus, K::Minus, K::Star, K::Slash, K::Percent, K::EqEq, K::ExclEq, K::EqEqEq, K::ExclEqEq,
-                    K::EqEqQuest, K::ExclEqQuest, K::AmpAmp, K::PipePipe, K::StarStar, K::Lt, K::LtEq, K::Gt,
-                    K::GtEq, K::Amp, K::Pipe, K::Caret, K::CaretTilde, K::TildeCaret, K::GtGt, K::LtLt, K::GtGtGt,
-                    K::LtLtLt, K::MinusGt, K::LtMinusGt, K::Eq, K::Quest, K::Colon, K::SColon, K::Comma, K::EParen,
-                    K::EBracket, K::EBrace})
-    t[static_cast<std::size_t>(k)] = true;
-  return t;
-}();
-
-// How far the look-ahead below reads before giving up and letting the cast run.
-constexpr std::uint32_t kCastScanLimit = 256;
-
-// The fast pass refuses a cast at once when no `'` can follow a casting type
-// here: outside brackets, the tokens up to the first `'` would have to belong
-// to the casting type, and one of them never can. Without this every primary
-// and constant primary is parsed twice, once as a casting type. The pass that
-// builds errors always tries the cast, for the expectations it records; the
-// cast refused here would only have backtracked.
-Result<Unit> cast_may_start(TokenStream& s) {
-  if (s.exact_errors()) return Unit{};
-  const auto tokens = s.tokens();
-  const std::uint32_t end = std::min<std::uint32_t>(static_cast<std::uint32_t>(tokens.size()),
-                                                    s.position() + kCastScanLimit);
-  std::uint32_t depth = 0;
-  for (std::uint32_t i = s.position(); i < end; ++i) {
-    const K k = tokens[i].token.kind;
-    if (k == K::Paren || k == K::Bracket || k == K::Brace) {
-      ++depth;
-    } else if (depth > 0) {
-      if (k == K::EParen || k == K::EBracket || k == K::EBrace) --depth;
-    } else if (k == K::Apost) {
-      return Unit{};
-    } else if (kNotInCastingType[static_cast<std::size_t>(k)]) {
-      return backtrack_here(s);
-    }
-  }
-  // Out of input: no `'` follows; out of patience: let the cast decide.
-  if (end == tokens.size()) return backtrack_here(s);
-  return Unit{};
-}
-
-}  // namespace
-
-TARV_RULE(cast, node(NodeKind::Cast, cast_may_start, casting_type_parser, K::Apost, parenthesised(expression_parser)))
-TARV_RULE(constant_cast, node(NodeKind::ConstantCast, cast_may_start, casting_type_parser, K::Apost,
+// A cast needs its `'` after the casting type, whose primaries keep operators
+// and separators within brackets: the fast pass looks for it first, or every
+// primary and constant primary would be parsed twice, once as a casting type.
+TARV_RULE(cast, node(NodeKind::Cast, fast_needs_ahead(K::Apost), casting_type_parser, K::Apost, parenthesised(expression_parser)))
+TARV_RULE(constant_cast, node(NodeKind::ConstantCast, fast_needs_ahead(K::Apost), casting_type_parser, K::Apost,
                               parenthesised(constant_expression_parser)))
 TARV_RULE(constant_let_expression, node(NodeKind::ConstantLetExpression, let_expression_parser))
 

@@ -115,14 +115,21 @@ TEST(FastNeedsAhead, RefusesInTheFastPassOnlyWhereNoTokenCanFollow) {
   EXPECT_TRUE(apost_ahead("(a, b)'(x)", false));
   // Only within brackets, after an operator, a separator or a closing
   // bracket, or nowhere: refused, and only without error detail.
-  for (std::string_view src : {"(a'b) + c", "{a, b}", "a + T'(x)", "a, T'(x)", "a) T'(x)", "a", "(a"}) {
+  for (std::string_view src : {"(a'b) + c", "{a, b}", "a + T'(x)", "a, T'(x)", "a) T'(x)", "a", "(a]) + b"}) {
     EXPECT_FALSE(apost_ahead(src, false)) << src;
     EXPECT_TRUE(apost_ahead(src, true)) << src;
   }
-  // Past the scan's reach the parts decide.
+  // A bracket that nothing closes, or a long run: the parts decide.
+  EXPECT_TRUE(apost_ahead("(a", false));
+  EXPECT_TRUE(apost_ahead("{a, (b}", false));
+  std::string long_run = "a";
+  for (int i = 0; i < 100; ++i) long_run += ".a";
+  EXPECT_TRUE(apost_ahead(long_run + " + b", false));
+  // Brackets are skipped whole however long.
   std::string long_group = "(";
   for (int i = 0; i < 300; ++i) long_group += "a ";
-  EXPECT_TRUE(apost_ahead(long_group + ") + b", false));
+  EXPECT_FALSE(apost_ahead(long_group + ") + b", false));
+  EXPECT_TRUE(apost_ahead(long_group + ") ' (b)", false));
 }
 
 // A rule whose outcome depends on a context flag: `a` is taken only outside

@@ -581,8 +581,9 @@ constexpr std::array<bool, lexer::tokens::kTokenKindCount> kEndsPrimaryRun = [] 
     t[static_cast<std::size_t>(k)] = true;
   return t;
 }();
-// How far the scan reads before giving up and letting the parts run.
-inline constexpr std::uint32_t kAheadScanLimit = 256;
+// How many tokens outside brackets the scan reads before giving up and letting
+// the parts run.
+inline constexpr std::uint32_t kAheadScanLimit = 64;
 }  // namespace detail
 
 struct FastNeedsAheadPart : Part {
@@ -591,24 +592,22 @@ struct FastNeedsAheadPart : Part {
     if (s.exact_errors()) return true;
     const auto tokens = s.tokens();
     const std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
-    const std::uint32_t end = size - s.position() > detail::kAheadScanLimit ? s.position() + detail::kAheadScanLimit : size;
-    // One depth for all bracket kinds: within a matched run they nest properly.
-    std::uint32_t depth = 0;
-    for (std::uint32_t i = s.position(); i < end; ++i) {
+    for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
+      if (read == detail::kAheadScanLimit) return true;  // out of patience: let the parts decide
       const TokenKind k = tokens[i].token.kind;
+      if (k == kind) return true;
       if (k == K::Paren || k == K::Bracket || k == K::Brace) {
-        ++depth;
-      } else if (depth > 0) {
-        if (k == K::EParen || k == K::EBracket || k == K::EBrace) --depth;
-      } else if (k == kind) {
-        return true;
+        // A run nests its brackets properly: what they hold is skipped whole.
+        const std::uint32_t close = s.closing_bracket(i);
+        if (close == TokenStream::kUnclosed) return true;  // let the parts decide
+        i = close + 1;
       } else if (detail::kEndsPrimaryRun[static_cast<std::size_t>(k)]) {
-        fail = backtrack_here(s);
-        return false;
+        break;
+      } else {
+        ++i;
       }
     }
-    if (end < size) return true;  // out of patience: let the parts decide
-    fail = backtrack_here(s);     // out of input
+    fail = backtrack_here(s);
     return false;
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }

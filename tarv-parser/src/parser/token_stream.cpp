@@ -17,6 +17,30 @@ TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
 
 TokenStream::~TokenStream() = default;
 
+std::uint32_t TokenStream::closing_bracket(std::uint32_t i) {
+  if (closers_.empty()) {
+    closers_.assign(tokens_.size(), kUnclosed);
+    std::vector<std::uint32_t> open;
+    for (std::uint32_t at = 0; at < tokens_.size(); ++at) {
+      const TokenKind k = tokens_[at].token.kind;
+      if (k == TokenKind::Paren || k == TokenKind::Bracket || k == TokenKind::Brace) {
+        open.push_back(at);
+        continue;
+      }
+      const TokenKind opener = k == TokenKind::EParen     ? TokenKind::Paren
+                               : k == TokenKind::EBracket ? TokenKind::Bracket
+                               : k == TokenKind::EBrace   ? TokenKind::Brace
+                                                          : TokenKind::Error;
+      // A closer of another kind than the innermost open bracket closes
+      // nothing: pairs inside any well-nested stretch come out the same.
+      if (opener == TokenKind::Error || open.empty() || tokens_[open.back()].token.kind != opener) continue;
+      closers_[open.back()] = at;
+      open.pop_back();
+    }
+  }
+  return closers_[i];
+}
+
 void TokenStream::note(VerboseError&& e) {
   if (!options_.exact_errors) return;
   note(std::make_unique<VerboseError>(std::move(e)));

@@ -98,6 +98,40 @@ TEST(SepList, AFinalSeparatorWithoutElementIsLeft) {
             "IdentifierList 0..5\n  Identifier.SimpleIdentifier 0..1\n  Identifier.SimpleIdentifier 4..5\n");
 }
 
+// Whether fast_needs_ahead(K::Apost) lets the parts after it run at the
+// first token of `src`, in the fast pass and with error detail.
+bool apost_ahead(std::string_view src, bool exact) {
+  const auto toks = lex(src);
+  TokenStream s(toks, {exact, true});
+  const bool ok = fast_needs_ahead(K::Apost)(s).ok();
+  EXPECT_EQ(s.position(), 0u) << "it consumes nothing";
+  return ok;
+}
+
+TEST(FastNeedsAhead, RefusesInTheFastPassOnlyWhereNoTokenCanFollow) {
+  // The token outside brackets, before anything that ends the run.
+  EXPECT_TRUE(apost_ahead("T'(x)", false));
+  EXPECT_TRUE(apost_ahead("p::T#(1, 2).x[a+1:0] ' (x)", false));
+  EXPECT_TRUE(apost_ahead("(a, b)'(x)", false));
+  // Only within brackets, after an operator, a separator or a closing
+  // bracket, or nowhere: refused, and only without error detail.
+  for (std::string_view src : {"(a'b) + c", "{a, b}", "a + T'(x)", "a, T'(x)", "a) T'(x)", "a", "(a]) + b"}) {
+    EXPECT_FALSE(apost_ahead(src, false)) << src;
+    EXPECT_TRUE(apost_ahead(src, true)) << src;
+  }
+  // A bracket that nothing closes, or a long run: the parts decide.
+  EXPECT_TRUE(apost_ahead("(a", false));
+  EXPECT_TRUE(apost_ahead("{a, (b}", false));
+  std::string long_run = "a";
+  for (int i = 0; i < 100; ++i) long_run += ".a";
+  EXPECT_TRUE(apost_ahead(long_run + " + b", false));
+  // Brackets are skipped whole however long.
+  std::string long_group = "(";
+  for (int i = 0; i < 300; ++i) long_group += "a ";
+  EXPECT_FALSE(apost_ahead(long_group + ") + b", false));
+  EXPECT_TRUE(apost_ahead(long_group + ") ' (b)", false));
+}
+
 // A rule whose outcome depends on a context flag: `a` is taken only outside
 // the attribute-value context.
 inline constexpr MemoRule kFlagged{"flagged"};

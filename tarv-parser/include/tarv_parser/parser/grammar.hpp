@@ -34,6 +34,7 @@
 //   token_leaf(NodeKind, pick)      a leaf node of the next token, variant pick(token) (-1: refused)
 //   memo(kRule, p)        p's outcome remembered by position and grammar context
 //   look(p) / not_followed_by(p)   look-aheads that leave the position
+//   fast_needs_ahead(K::X) the fast pass's refusal where no X follows a primary-like run
 //   labelled(Label::X, p) the label appended to p's failure
 //   in_context(Context::X, p)      p with a grammar-context flag set
 //   one_of(K::A, ...)     the first of the tokens that matches (no node)
@@ -47,6 +48,7 @@
 // tuple, list or optional part is merged as its own group first, as the node
 // types store them.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -564,6 +566,60 @@ constexpr auto labelled(Label label, T&& p) {
     return LabelledPart<lifted_t<T>>{{}, label, lift(std::forward<T>(p))};
   }
 }
+
+namespace detail {
+// Tokens that never stand outside brackets in a primary-like run (names,
+// scopes, selects, literals, calls, bracketed groups): operators, separators,
+// assignments and closing brackets.
+constexpr std::array<bool, lexer::tokens::kTokenKindCount> kEndsPrimaryRun = [] {
+  std::array<bool, lexer::tokens::kTokenKindCount> t{};
+  for (const K k : {K::Plus, K::Minus, K::Star, K::Slash, K::Percent, K::EqEq, K::ExclEq, K::EqEqEq, K::ExclEqEq,
+                    K::EqEqQuest, K::ExclEqQuest, K::AmpAmp, K::PipePipe, K::StarStar, K::Lt, K::LtEq, K::Gt,
+                    K::GtEq, K::Amp, K::Pipe, K::Caret, K::CaretTilde, K::TildeCaret, K::GtGt, K::LtLt, K::GtGtGt,
+                    K::LtLtLt, K::MinusGt, K::LtMinusGt, K::Eq, K::Quest, K::Colon, K::SColon, K::Comma, K::EParen,
+                    K::EBracket, K::EBrace})
+    t[static_cast<std::size_t>(k)] = true;
+  return t;
+}();
+// How many tokens outside brackets the scan reads before giving up and letting
+// the parts run.
+inline constexpr std::uint32_t kAheadScanLimit = 64;
+}  // namespace detail
+
+struct FastNeedsAheadPart : Part {
+  TokenKind kind;
+  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+    if (s.exact_errors()) return true;
+    const auto tokens = s.tokens();
+    const std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
+    for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
+      if (read == detail::kAheadScanLimit) return true;  // out of patience: let the parts decide
+      const TokenKind k = tokens[i].token.kind;
+      if (k == kind) return true;
+      if (k == K::Paren || k == K::Bracket || k == K::Brace) {
+        // A run nests its brackets properly: what they hold is skipped whole.
+        const std::uint32_t close = s.closing_bracket(i);
+        if (close == TokenStream::kUnclosed) return true;  // let the parts decide
+        i = close + 1;
+      } else if (detail::kEndsPrimaryRun[static_cast<std::size_t>(k)]) {
+        break;
+      } else {
+        ++i;
+      }
+    }
+    fail = backtrack_here(s);
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+};
+// In the fast pass only, refuses at once (a Backtrack) unless token `kind`
+// stands outside brackets before anything that ends a primary-like run; with
+// error detail it always passes, so the parts after it still record their
+// expectations. Put it only before parts that can succeed solely where such a
+// run is followed by `kind` (`fast_needs_ahead(K::Apost), casting_type_parser,
+// K::Apost`): then it refuses only what would have backtracked, and the parse
+// takes the same path and builds the same tree, only sooner.
+constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind) { return {{}, kind}; }
 
 // Sets grammar-context flags for the scope's lifetime.
 class ContextScope {

@@ -81,6 +81,10 @@ class TokenStream {
   bool at_end() const noexcept { return pos_ >= tokens_.size(); }
   std::uint32_t remaining() const noexcept { return static_cast<std::uint32_t>(tokens_.size()) - pos_; }
   const SpannedToken* peek() const noexcept { return at_end() ? nullptr : &tokens_[pos_]; }
+  // The position of the `)`, `]` or `}` that closes the bracket at `i`, or
+  // kUnclosed; worked out for the whole input on first use.
+  static constexpr std::uint32_t kUnclosed = 0xffffffffu;
+  std::uint32_t closing_bracket(std::uint32_t i);
 
   // --- errors
   bool exact_errors() const noexcept { return options_.exact_errors; }
@@ -122,6 +126,7 @@ class TokenStream {
 
  private:
   std::span<const SpannedToken> tokens_;
+  std::vector<std::uint32_t> closers_;  // by position; empty until first asked
   Options options_;
   std::uint32_t pos_ = 0;
   std::vector<std::unique_ptr<VerboseError>> notes_;

@@ -81,11 +81,13 @@ TARV_RULE(array_pattern_key,
 // --- assignment pattern expressions and left-side values
 
 // A type parsed before a pattern that then fails is dropped with it: the
-// caller (a primary) goes on to its cast alternative.
+// caller (a primary) goes on to its cast alternative. The pattern's `'` comes
+// after a type that is a name or a keyword: the fast pass looks for it first.
 TARV_RULE(assignment_pattern_expression,
-          memo(kAssignmentPatternExpression,
-               node(NodeKind::AssignmentPatternExpression, opt(assignment_pattern_expression_type_parser),
-                    assignment_pattern_parser)))
+          seq(fast_needs_ahead(K::Apost),
+              memo(kAssignmentPatternExpression,
+                   node(NodeKind::AssignmentPatternExpression, opt(assignment_pattern_expression_type_parser),
+                        assignment_pattern_parser))))
 
 // Any name satisfies the type-identifier form, so a parameter name in front of
 // a pattern is held as a type identifier; names are never looked up.

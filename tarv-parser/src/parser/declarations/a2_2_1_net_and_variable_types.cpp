@@ -100,9 +100,10 @@ TARV_RULE(class_type,
 
 // A class scope ends before the name it qualifies: the leading name is a
 // package only when a name and another `::` follow, and each further step is
-// kept only when another `::` follows it.
+// kept only when another `::` follows it. The fast pass looks for a `::` first,
+// as every name in an expression tries a class scope.
 TARV_RULE(class_scope,
-  memo(kClassScope,
+  seq(fast_needs_ahead(K::ColonColon), memo(kClassScope,
     node(NodeKind::ClassScope,
          node(NodeKind::ClassType,
               node(NodeKind::PsClassIdentifier,
@@ -110,7 +111,7 @@ TARV_RULE(class_scope,
               opt(parameter_value_assignment_parser),
               many(K::ColonColon, class_identifier_parser, opt(parameter_value_assignment_parser),
                    look(K::ColonColon))),
-         K::ColonColon)))
+         K::ColonColon))))
 
 TARV_RULE(interface_class_type,
           node(NodeKind::InterfaceClassType, ps_class_identifier_parser, opt(parameter_value_assignment_parser)))

@@ -12,8 +12,10 @@ constexpr auto kArguments = opt(K::Paren, list_of_arguments_parser, K::EParen);
 }  // namespace
 
 // Roots and bodies hold expressions that may hold method calls again: the node
-// guards the stack.
-TARV_RULE(method_call, node(NodeKind::MethodCall, method_call_root_parser, K::Period, method_call_body_parser))
+// guards the stack. The root is a primary-like run before the `.`: the fast
+// pass looks for it first, as every primary tries the call forms.
+TARV_RULE(method_call, node(NodeKind::MethodCall, fast_needs_ahead(K::Period), method_call_root_parser, K::Period,
+                            method_call_body_parser))
 
 TARV_RULE(method_call_root, alt(node(MethodCallRootVariant::Primary, primary_parser_method_root),
                                 node(MethodCallRootVariant::ImplicitClassHandle, implicit_class_handle_parser)))

@@ -56,8 +56,12 @@ TARV_RULE(class_qualifier_or_package_scope,
           alt(node(ClassQualifierOrPackageScopeVariant::ClassQualifier, class_qualifier_parser),
               node(ClassQualifierOrPackageScopeVariant::PackageScope, package_scope_parser)))
 
-TARV_RULE(cast, node(NodeKind::Cast, casting_type_parser, K::Apost, parenthesised(expression_parser)))
-TARV_RULE(constant_cast, node(NodeKind::ConstantCast, casting_type_parser, K::Apost, parenthesised(constant_expression_parser)))
+// A cast needs its `'` after the casting type, whose primaries keep operators
+// and separators within brackets: the fast pass looks for it first, or every
+// primary and constant primary would be parsed twice, once as a casting type.
+TARV_RULE(cast, node(NodeKind::Cast, fast_needs_ahead(K::Apost), casting_type_parser, K::Apost, parenthesised(expression_parser)))
+TARV_RULE(constant_cast, node(NodeKind::ConstantCast, fast_needs_ahead(K::Apost), casting_type_parser, K::Apost,
+                              parenthesised(constant_expression_parser)))
 TARV_RULE(constant_let_expression, node(NodeKind::ConstantLetExpression, let_expression_parser))
 
 }  // namespace tarv_parser::parser::expressions::primaries

@@ -4,7 +4,9 @@
 
 namespace tarv_parser::parser::general::identifiers {
 
-TARV_RULE(package_scope, alt(node(PackageScopeVariant::PackageIdentifier, package_identifier_parser, K::ColonColon),
+// Every name tries the package scope first: the fast pass looks for the `::`.
+TARV_RULE(package_scope, alt(node(PackageScopeVariant::PackageIdentifier, fast_needs_ahead(K::ColonColon),
+                                  package_identifier_parser, K::ColonColon),
                              node(PackageScopeVariant::DollarUnit, K::DollarUnit, K::ColonColon)))
 
 TARV_RULE(package_or_class_scope, alt(node(PackageOrClassScopeVariant::ClassScope, class_scope_parser),

@@ -75,8 +75,25 @@ def test_repeated_preprocessing_does_not_grow(tmp_path):
 
 
 def rss_bytes():
+    # What is live, not what the allocator keeps cached: glibc holds on to freed memory of a
+    # large parse and gives it back only now and then, so the resident size would swing by
+    # tens of megabytes between calls.
+    if TRIM is not None:
+        TRIM(0)
     with open("/proc/self/statm") as f:
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def glibc_malloc_trim():
+    import ctypes
+    import ctypes.util
+    try:
+        return ctypes.CDLL(ctypes.util.find_library("c")).malloc_trim
+    except (OSError, AttributeError, TypeError):
+        return None
+
+
+TRIM = glibc_malloc_trim()
 
 
 def under_address_sanitizer():
@@ -95,7 +112,7 @@ def rss_grew_less_than(before, bound):
 
 def churn_parse(tmp):
     import tarv_python as t
-    r = t.parse("`define M(a) a\nmodule m; `M(x) endmodule\n", "f.sv", [tmp], [t.define_empty("Y")])
+    r = t.parse("`define M(a) a\nmodule m; wire `M(x); endmodule\n", "f.sv", [tmp], [t.define_empty("Y")])
     root = r.root
     for n in root:
         n.name, n.span, n.children, n == root
@@ -137,9 +154,12 @@ def test_repeated_large_parses_do_not_grow():
     for _ in range(3):
         list(t.parse(src, "f.sv", [], []).root)
     rss = rss_bytes()
-    for _ in range(100):
+    # A round takes about half a second now that the whole grammar runs: a leak of any part
+    # of the tree shows within twenty of them.
+    for _ in range(20):
         r = t.parse(src, "f.sv", [], [])
         list(r.root)
+    del r
     assert rss_grew_less_than(rss, 16 << 20)
 
 

@@ -220,10 +220,10 @@ def test_node_equality(change, equal):
 
 
 def test_span_links_take_part_in_node_equality():
-    src = "`define W 8\n`W"
+    src = "`define W module m; endmodule\n`W"
     linked = root_of(src).span
     plain = lex(src, F)[-1].span  # the macro use itself: same file and range, no link
-    assert (linked.file, linked.bytes.start, linked.bytes.end) == (plain.file, 12, 14)
+    assert (linked.file, linked.bytes.start, linked.bytes.end) == (plain.file, 30, 32)
     a, b = make("A"), make("A")
     a.span, b.span = linked, plain
     assert a != b
@@ -257,13 +257,13 @@ def test_text_is_read_from_disk(tmp_path):
 
 def test_text_of_a_macro_expansion_is_the_use_site(tmp_path):
     path = tmp_path / "m.sv"
-    path.write_text("`define E endmodule\n`E")
+    path.write_text("`define E module m; endmodule\n`E")
     n = root_of(path.read_text(), str(path))
     assert n.text == "`E"
 
 
 @pytest.mark.parametrize("setup, message", [
-    (lambda d: root_of("module m;", str(d / "missing.sv")),
+    (lambda d: root_of("module m; endmodule", str(d / "missing.sv")),
      "No such file or directory (os error 2)"),
     # The empty root's span has no file name.
     (lambda d: root_of(""), "No such file or directory (os error 2)"),

@@ -82,15 +82,15 @@ def test_warnings_alone_do_not_stop_the_parse():
 
 
 def test_defines_and_include_paths_reach_the_preprocessor(tmp_path):
-    (tmp_path / "inc.svh").write_text("endmodule\n")
+    (tmp_path / "inc.svh").write_text("module m; endmodule\n")
     src = '`include "inc.svh"\n'
     # A path object is taken as well as a str; the included file's tokens are spanned in it.
     for paths in ([tmp_path], [str(tmp_path)], [pathlib.PurePath(tmp_path)]):
         r = parse(src, F, paths, [])
         assert isinstance(r, Ok)
-        assert describe(r.root.span) == (str(tmp_path / "inc.svh"), 0, 9)
+        assert describe(r.root.span) == (str(tmp_path / "inc.svh"), 0, 19)
     assert isinstance(parse(src, F, [], []), PreprocessorErr)
-    r = parse("`ifdef A\n`endif\n`B", F, [], [define_empty("A"), define_text("B", "x")])
+    r = parse("`ifdef A\n`endif\n`B", F, [], [define_empty("A"), define_text("B", "module m; endmodule")])
     assert isinstance(r, Ok) and describe(r.root.span) == (F, 16, 18)
 
 
@@ -185,7 +185,7 @@ def test_reads_are_new_equal_objects():
     assert a is not b and a == b
     a.name = "Changed"
     a.children = [run("").root]
-    assert r.root.name == "SourceText" and r.root.children == []
+    assert r.root.name == "SourceText" and r.root == b
     e = run("`endif")
     errs = e.errors
     assert errs is not e.errors and errs == e.errors

@@ -1,5 +1,5 @@
 // The parse entry: the rule's failure merged with the noted error, Cut alone,
-// the unsupported incomplete outcome, the stub top rule and the rule table.
+// the unsupported incomplete outcome, the top rule and the rule table.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,19 +75,23 @@ TEST(ParseEntry, IncompleteIsAnInternalFailure) {
   EXPECT_EQ(o.message, "Produced 'incomplete', an unsupported error");
 }
 
-TEST(ParseEntry, StubTopRuleAndRuleTable) {
+TEST(ParseEntry, TopRuleAndRuleTable) {
   std::vector<SpannedToken> none;
   ParseOutcome empty = parse(none);
   ASSERT_EQ(empty.status, ParseOutcome::Status::Ok);
   EXPECT_EQ(empty.root().name(), "SourceText");
   EXPECT_TRUE(empty.root().span().file.empty());
 
-  auto toks = lex("x  y z");
+  auto toks = lex("module m;  endmodule");
   ParseOutcome o = parse(toks);
   ASSERT_EQ(o.status, ParseOutcome::Status::Ok);
   EXPECT_EQ(o.root().span().start, 0u);
-  EXPECT_EQ(o.root().span().end, 6u);
+  EXPECT_EQ(o.root().span().end, 20u);
   EXPECT_EQ(o.root().span().file, "t.sv");
+
+  // Tokens that no description takes fail the whole text.
+  auto stray = lex("x  y z");
+  EXPECT_EQ(parse(stray).status, ParseOutcome::Status::Error);
 
   EXPECT_EQ(find_rule("source_text_parser"), rule_registry().front().fn);
   EXPECT_EQ(find_rule("no_such_parser"), nullptr);
@@ -123,11 +127,14 @@ TEST(ParseEntry, ToyGrammarTrees) {
 
 namespace {
 
-TEST(ParseEntry, CorpusThroughTheStubTopRule) {
+// Unpreprocessed, many files keep directives that no description takes; every
+// file must still end in a tree or an error, and a tree covers its tokens.
+TEST(ParseEntry, CorpusThroughTheTopRule) {
   namespace fs = std::filesystem;
   const fs::path root(TARV_CORPUS_DIR);
   if (!fs::is_directory(root)) GTEST_SKIP() << "no corpus at " << root;
   int files = 0;
+  int trees = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".sv") continue;
     std::ifstream in(entry.path(), std::ios::binary);
@@ -140,7 +147,10 @@ TEST(ParseEntry, CorpusThroughTheStubTopRule) {
         toks.push_back(t);
     }
     auto o = tarv_parser::parser::parse(toks);
-    ASSERT_EQ(o.status, tarv_parser::parser::ParseOutcome::Status::Ok) << name;
+    ++files;
+    if (o.status == tarv_parser::parser::ParseOutcome::Status::Error) continue;
+    ASSERT_EQ(o.status, tarv_parser::parser::ParseOutcome::Status::Ok) << name << ": " << o.message;
+    ++trees;
     const auto span = o.root().span();
     if (toks.empty()) {
       EXPECT_TRUE(span.file.empty()) << name;
@@ -149,9 +159,9 @@ TEST(ParseEntry, CorpusThroughTheStubTopRule) {
       EXPECT_EQ(span.start, toks.front().span.start) << name;
       EXPECT_EQ(span.end, toks.back().span.end) << name;
     }
-    ++files;
   }
   EXPECT_GT(files, 0);
+  EXPECT_GT(trees, files / 2);
 }
 
 }  // namespace

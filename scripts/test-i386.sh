@@ -45,11 +45,18 @@ if ! command -v debootstrap >/dev/null || ! command -v unshare >/dev/null; then
   apt-get install -y -qq debootstrap util-linux >/dev/null
 fi
 if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$packages" ]; then
-  # A root left half made by an interrupted run is made again from nothing.
+  # A root left half made by an interrupted run is made again from nothing; never while
+  # anything is still mounted inside it.
+  if grep -q " $root/" /proc/mounts; then
+    echo "something is still mounted under $root; unmount it first" >&2
+    exit 1
+  fi
   rm -rf "$root"
   mkdir -p "$dir"
   echo "making the i386 root (debootstrap, log in $dir/debootstrap.log)"
-  debootstrap --arch=i386 --variant=minbase --include="$packages" bookworm "$root" "$mirror" \
+  # In a mount namespace of its own too: what debootstrap mounts in the root goes with it.
+  unshare --mount --propagation private \
+    debootstrap --arch=i386 --variant=minbase --include="$packages" bookworm "$root" "$mirror" \
     >"$dir/debootstrap.log" 2>&1 || { tail -n 30 "$dir/debootstrap.log"; exit 1; }
   echo "$packages" >"$stamp"
 fi

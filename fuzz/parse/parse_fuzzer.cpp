@@ -27,8 +27,10 @@ namespace fs = std::filesystem;
 namespace pp = tarv_parser::preprocessor;
 using tarv_parser::parser::ParseOutcome;
 
-// Instrumented frames are several times larger; the module's sanitizer build reserves as much.
-constexpr std::size_t kStackBytes = std::size_t{512} << 20;
+// A smaller private stack than a parse call's: the stack's shadow is cleared on every call, which
+// at the module's size would dominate each run. The reserve below the limit is the same as
+// there, and deep input reaches the limit sooner, so the guard is exercised more often.
+constexpr std::size_t kStackBytes = std::size_t{16} << 20;
 constexpr std::string_view kSeparator = "\n`--\n";
 
 fs::path g_include_dir;

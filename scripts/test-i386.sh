@@ -26,8 +26,10 @@ if [ "${1:-}" = --inside ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1 \
     ctest --test-dir "$build" --output-on-failure -j "$jobs"
   # As in the 64-bit sanitizer leg: the runtime preloaded for the module, objects from malloc.
-  asan_rt=$(g++ -print-file-name=libasan.so)
-  LD_PRELOAD="$asan_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+  # The C++ runtime too: this interpreter does not load it, and the sanitizer finds the real
+  # __cxa_throw only in what is loaded when it starts.
+  preload="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so.6)"
+  LD_PRELOAD="$preload" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
     TARV_CORPUS_DIR=/w/shared/corpus/sv-tests PYTHONPATH="$build/tarv-python" \
     python3 -X dev -m pytest -q -p no:cacheprovider
   exit 0

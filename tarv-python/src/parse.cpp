@@ -21,18 +21,10 @@ using tarv_parser::parser::ParseOutcome;
 
 // The parse runs on a stack of its own, so that how deep input may nest does not depend on
 // the calling thread (Python threads often have small stacks). Only the pages the parse
-// touches are committed. Instrumented frames are several times larger.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kParseStackBytes = std::size_t{512} << 20;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr std::size_t kParseStackBytes = std::size_t{512} << 20;
-#else
+// touches are committed. Sanitizer builds keep the same size: AddressSanitizer cleans a stack's
+// poisoned frames when an exception leaves them only on stacks of at most 64 MiB, and stale
+// poison on a larger one gives false reports once deep input has thrown.
 constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
-#endif
-#else
-constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
-#endif
 
 // Parses the tokens (whose texts, file names and links outlive this call) and turns the outcome
 // into a result: the tree as a snapshot that borrows nothing, or the error as values.

@@ -25,6 +25,13 @@ fi
 "$py" -m pip install -q --disable-pip-version-check \
   "scikit-build-core>=0.10" "re2c>=4.0" "cmake>=3.20" ninja pytest hypothesis
 
+# The sv-tests corpus, when it lies beside the checkout (or TARV_SVTESTS names it), is parsed
+# whole by both legs and compared with the known misses.
+if [ -z "${TARV_SVTESTS:-}" ] && [ -d ../shared/corpus/sv-tests ]; then
+  TARV_SVTESTS=$(cd ../shared/corpus/sv-tests && pwd)
+  export TARV_SVTESTS
+fi
+
 leg() { printf '\n==== %s\n' "$1"; leg_start=$SECONDS; }
 leg_done() { printf '==== %s: %d s\n' "$1" $((SECONDS - leg_start)); }
 
@@ -42,16 +49,20 @@ if [ "${TARV_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARV_BUILD_TESTS=ON \
     -DTARV_SANITIZE=address,undefined -DPython_EXECUTABLE="$(command -v "$py")" >/dev/null
   cmake --build "$san_dir" -j "$jobs"
-  # ctest and pytest in a subshell: the sanitizer settings stay out of leg 3.
+  # In a subshell: the sanitizer settings stay out of leg 3.
   (
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1 \
       ctest --test-dir "$san_dir" --output-on-failure -j "$jobs"
-    # The interpreter is not instrumented: the runtime is preloaded for the module, objects
-    # come from malloc so that the module's reads and writes past them are seen, and the
-    # interpreter's own memory kept at exit is not reported as leaks.
+    # The interpreter is not instrumented: the runtime is preloaded for the module, objects come
+    # from malloc so that the module's reads and writes past them are seen, and the
+    # interpreter's own memory kept at exit is not reported as leaks. The C++ runtime is
+    # preloaded with it: the sanitizer finds the exception machinery it wraps only in libraries
+    # loaded before it starts, and without it the first exception the module throws aborts the
+    # interpreter.
     asan_rt=$(${CXX:-c++} -print-file-name=libasan.so)
-    LD_PRELOAD="$asan_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+    cxx_rt=$(${CXX:-c++} -print-file-name=libstdc++.so)
+    LD_PRELOAD="$asan_rt $cxx_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
       PYTHONPATH="$PWD/$san_dir/tarv-python" "$py" -X dev -m pytest -q -p no:cacheprovider
   )
   leg_done "leg 2"

@@ -19,18 +19,13 @@ namespace {
 namespace pp = tarv_parser::preprocessor;
 using tarv_parser::parser::ParseOutcome;
 
-// The parse runs on a stack of its own, so that how deep input may nest does not depend on
-// the calling thread (Python threads often have small stacks). Only the pages the parse
-// touches are committed. Sanitizer builds keep the same size: AddressSanitizer cleans a stack's
-// poisoned frames when an exception leaves them only on stacks of at most 64 MiB, and stale
-// poison on a larger one gives false reports once deep input has thrown.
-constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
-
 // Parses the tokens (whose texts, file names and links outlive this call) and turns the outcome
-// into a result: the tree as a snapshot that borrows nothing, or the error as values.
+// into a result: the tree as a snapshot that borrows nothing, or the error as values. The parse
+// runs on a stack of its own, so that how deep input may nest does not depend on the calling
+// thread (Python threads often have small stacks); only the pages it touches are committed.
 binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::SpannedToken> tokens) {
   ParseOutcome outcome;
-  tarv_parser::run_on_private_stack(kParseStackBytes,
+  tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes,
                                     [&] { outcome = tarv_parser::parser::parse(tokens); });
   FileNames names;
   switch (outcome.status) {

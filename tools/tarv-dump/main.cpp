@@ -1,7 +1,7 @@
-// tarv-dump --rule NAME FILE: lexes, preprocesses and parses FILE with the rule
-// registered as NAME (or NAME_parser) and prints the tree, one node per line,
-// or the merged error, in the text form of the case files. Exit status: 0
-// parsed, 1 parse error, 2 usage or I/O.
+// tarv-dump: the developer tool. `tarv-dump FILE` preprocesses FILE (with -I and -D) and parses
+// it whole; `tarv-dump --rule NAME FILE` parses FILE's lexed tokens with one rule, as the case
+// files do. Either prints the tree or the error. Exit status: 0 parsed, 1 preprocessor or parse
+// error, 2 usage or I/O, 3 internal error.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,12 +9,22 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
+#include <filesystem>
 #include <iostream>
+#include <new>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
+#include "tarv_parser/preprocessor/preprocessor.hpp"
+#include "tarv_parser/private_stack.hpp"
+#include "tarv_parser/report/error_reports.hpp"
 #include "tarv_syntax/iter.hpp"
 
 namespace {
@@ -22,17 +32,32 @@ namespace {
 using tarv_parser::SpannedToken;
 using tarv_parser::TokenKind;
 namespace parser = tarv_parser::parser;
+namespace pp = tarv_parser::preprocessor;
+
+constexpr int kParsed = 0;
+constexpr int kRejected = 1;
+constexpr int kUsage = 2;
+constexpr int kInternal = 3;
 
 int usage() {
-  std::cerr << "usage: tarv-dump [--rule NAME] [--no-memo] [--hide-empty] FILE\n"
-               "  NAME is a rule's production name, with or without the _parser suffix\n"
-               "  (default source_text). --list prints the registered rules (stubs marked).\n"
+  std::cerr << "usage: tarv-dump [-I DIR]... [-D NAME[=TEXT]]... [--no-memo] [--hide-empty] FILE\n"
+               "       tarv-dump --rule NAME [--no-memo] [--hide-empty] FILE\n"
+               "       tarv-dump --list\n"
+               "  Without --rule, FILE is preprocessed and parsed whole (the top rule source_text).\n"
+               "  -I DIR adds DIR to the `include search path, in order (FILE's own directory is not\n"
+               "  searched unless given); -D NAME defines NAME as empty, -D NAME=TEXT as TEXT, as if\n"
+               "  by `define before FILE. Both may repeat, and may be joined to their value (-IDIR).\n"
+               "  --rule NAME parses FILE's tokens, unpreprocessed, with one rule: NAME is a rule's\n"
+               "  production name, with or without the _parser suffix. --list prints the registered\n"
+               "  rules (stubs marked).\n"
                "output: the tree, one `Kind.Variant start..end` line per node (`Kind start..end`\n"
                "for a kind without variants) indented two spaces per depth, `file:start..end`\n"
                "when the node lies in another file; --hide-empty leaves out nodes without\n"
                "tokens. Or the error: `error TOKEN start..end` (`<eoi>` at the end of input),\n"
-               "then one expectation per line: `TOKEN`, <label> or <end of input>.\n";
-  return 2;
+               "then one expectation per line: `TOKEN`, <label> or <end of input>; or one\n"
+               "`preprocessor error KIND start..end: MESSAGE` line per preprocessor error.\n"
+               "exit status: 0 parsed, 1 preprocessor or parse error, 2 usage or I/O, 3 internal error.\n";
+  return kUsage;
 }
 
 // Reads a readable regular file whole; else says why not. Directories, FIFOs and devices are
@@ -63,72 +88,233 @@ std::string read_regular_file(const std::string& path, std::string& out) {
   return why;
 }
 
-}  // namespace
+// A macro name given with -D: a simple identifier, as `define would need it.
+bool is_macro_name(std::string_view name) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (name.empty() || !letter(name[0])) return false;
+  for (char c : name.substr(1))
+    if (!letter(c) && !digit(c) && c != '$') return false;
+  return true;
+}
 
-int main(int argc, char** argv) {
-  std::string rule_name = "source_text_parser";
-  std::string path;
-  parser::ParseOptions options;
-  bool hide_empty = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--rule" && i + 1 < argc) {
-      rule_name = argv[++i];
-    } else if (a == "--no-memo") {
-      options.memo = false;
-    } else if (a == "--hide-empty") {
-      hide_empty = true;
-    } else if (a == "--list") {
-      for (const auto& r : parser::rule_registry()) std::cout << r.name << (r.stub ? " (stub)" : "") << '\n';
-      return 0;
-    } else if (!a.empty() && a[0] == '-') {
-      return usage();
+// The -D options as the preprocessor's starting macro table. Definitions from the command line
+// have no place in any file: empty file name, empty range. Their texts live in `texts`, which
+// must not change while the definitions are in use.
+struct CommandLineDefines {
+  std::deque<std::string> texts;
+  std::vector<pp::state::Define> defines;
+
+  // False (with the reason) when NAME is not a macro name or TEXT too long to lex.
+  bool add(std::string_view option, std::string& why) {
+    const std::size_t eq = option.find('=');
+    const std::string_view name = option.substr(0, eq);
+    if (!is_macro_name(name)) {
+      why = "not a macro name: '" + std::string(name) + "'";
+      return false;
+    }
+    pp::state::Define d;
+    d.name = tarv_parser::SpannedString{texts.emplace_back(name), tarv_syntax::metadata::Span{}};
+    if (eq == std::string_view::npos) {
+      d.body = pp::state::DefineBody::empty();
     } else {
-      path = a;
+      const std::string& text = texts.emplace_back(option.substr(eq + 1));
+      if (text.size() > 0xFFFFFFFFu) {
+        why = "macro text of 4 GiB or more";
+        return false;
+      }
+      // Every token goes into the body, as `define TEXT would put it (the lexer needs the NUL
+      // after the text, which std::string keeps).
+      std::vector<SpannedToken> body;
+      tarv_parser::lexer::SpannedTokens tokens(text, "");
+      SpannedToken t;
+      while (tokens.next(t)) body.push_back(t);
+      d.body = pp::state::DefineBody::of_tokens(std::move(body));
+    }
+    defines.push_back(std::move(d));
+    return true;
+  }
+};
+
+// One line per preprocessor error (warnings are left out, as they do not fail the parse).
+std::string render_preprocessor_errors(const std::vector<pp::PreprocessorError>& errors,
+                                       std::string_view main_file) {
+  std::string out;
+  for (const pp::PreprocessorError& e : errors) {
+    if (e.is_warning()) continue;
+    out += "preprocessor error ";
+    out += e.name();
+    auto report = tarv_parser::report::preprocessor_error_report(e);
+    if (const auto* r = std::get_if<tarv_parser::report::ErrorReport>(&report)) {
+      out += ' ';
+      tarv_syntax::iter::append_span_text(out, r->span, main_file);
+      out += ": ";
+      out += r->message;
+    }
+    // The report leaves out why the file could not be read.
+    if (const auto* inc = e.get_if<pp::PreprocessorError::Include>()) {
+      out += " (";
+      out += pp::error::io_error_phrase(inc->read_err);
+      out += ')';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+struct Options {
+  std::string rule_name;  // empty: the whole file through the preprocessor
+  std::string path;
+  std::vector<std::filesystem::path> include_paths;
+  std::vector<std::string> defines;
+  parser::ParseOptions parse;
+  bool hide_empty = false;
+};
+
+// Prints the outcome of a parse of `tokens`; the exit status.
+int print_outcome(const parser::ParseOutcome& out, const std::vector<SpannedToken>& tokens, const Options& o) {
+  tarv_syntax::iter::RenderOptions render;
+  render.main_file = o.path;
+  render.hide_empty = o.hide_empty;
+  switch (out.status) {
+    case parser::ParseOutcome::Status::Ok: {
+      std::string text;
+      for (tarv_syntax::NodeId id : out.roots) tarv_syntax::iter::render_tree_to(text, out.tree.node(id), render);
+      std::cout << text;
+      if (out.end < tokens.size()) {
+        std::string at;
+        tarv_syntax::iter::append_span_text(at, tokens[out.end].span, o.path);
+        std::cout << "rule stopped before the end of input, at " << at << '\n';
+        return kRejected;
+      }
+      return kParsed;
+    }
+    case parser::ParseOutcome::Status::Error:
+    case parser::ParseOutcome::Status::StackExhausted:
+      std::cout << parser::render_outcome(out, render);
+      return kRejected;
+    case parser::ParseOutcome::Status::Internal:
+      break;
+  }
+  std::cout << parser::render_outcome(out, render);
+  return kInternal;
+}
+
+int run(const Options& o) {
+  parser::RuleFn rule = nullptr;
+  if (!o.rule_name.empty()) {
+    std::string name = o.rule_name;
+    if (name.size() < 7 || name.compare(name.size() - 7, 7, "_parser") != 0) name += "_parser";
+    rule = parser::find_rule(name);
+    if (!rule) {
+      std::cerr << "tarv-dump: no rule named " << name << " (try --list)\n";
+      return kUsage;
     }
   }
-  if (path.empty()) return usage();
-  if (rule_name.size() < 7 || rule_name.compare(rule_name.size() - 7, 7, "_parser") != 0)
-    rule_name += "_parser";
-  parser::RuleFn rule = parser::find_rule(rule_name);
-  if (!rule) {
-    std::cerr << "tarv-dump: no rule named " << rule_name << " (try --list)\n";
-    return 2;
+  CommandLineDefines defines;
+  for (const std::string& d : o.defines) {
+    if (std::string why; !defines.add(d, why)) {
+      std::cerr << "tarv-dump: bad -D " << d << ": " << why << '\n';
+      return kUsage;
+    }
   }
 
   std::string src;
-  if (std::string why = read_regular_file(path, src); !why.empty()) {
-    std::cerr << "tarv-dump: cannot read " << path << ": " << why << '\n';
-    return 2;
+  if (std::string why = read_regular_file(o.path, src); !why.empty()) {
+    std::cerr << "tarv-dump: cannot read " << o.path << ": " << why << '\n';
+    return kUsage;
+  }
+  if (src.size() > 0xFFFFFFFFu) {
+    // Byte offsets are 32-bit; a longer text could not be spanned correctly.
+    std::cerr << "tarv-dump: cannot parse " << o.path << ": 4 GiB or more\n";
+    return kUsage;
   }
 
   std::vector<SpannedToken> tokens;
-  for (SpannedToken& t : tarv_parser::lexer::lex_all(src, path)) {
-    if (t.token.kind == TokenKind::OnelineComment || t.token.kind == TokenKind::BlockComment ||
-        t.token.kind == TokenKind::Newline)
-      continue;
-    tokens.push_back(t);
-  }
-  // PREPROCESSING GOES HERE: once the preprocessor lands, run it over the
-  // lexed tokens (it drops comments and newlines itself) and print its errors
-  // instead of parsing when it fails. Until then the lexed tokens are parsed as they are.
-
-  parser::ParseOutcome out = parser::parse_rule(tokens, rule, options);
-  tarv_syntax::iter::RenderOptions render;
-  render.main_file = path;
-  render.hide_empty = hide_empty;
-  if (out.status == parser::ParseOutcome::Status::Ok) {
-    std::string text;
-    for (tarv_syntax::NodeId id : out.roots) tarv_syntax::iter::render_tree_to(text, out.tree.node(id), render);
-    std::cout << text;
-    if (out.end < tokens.size()) {
-      std::string at;
-      tarv_syntax::iter::append_span_text(at, tokens[out.end].span, path);
-      std::cout << "rule stopped before the end of input, at " << at << '\n';
-      return 1;
+  if (!o.rule_name.empty()) {
+    for (SpannedToken& t : tarv_parser::lexer::lex_all(src, o.path)) {
+      if (t.token.kind == TokenKind::OnelineComment || t.token.kind == TokenKind::BlockComment ||
+          t.token.kind == TokenKind::Newline)
+        continue;
+      tokens.push_back(t);
     }
-    return 0;
+    return print_outcome(parser::parse_rule(tokens, rule, o.parse), tokens, o);
   }
-  std::cout << parser::render_outcome(out, render);
-  return 1;
+
+  // The cache and state keep the included files' texts and the expansion links the tokens
+  // refer to: they outlive the tree. Both run on the stack the Python module parses on, so that
+  // input nests as deep here as there.
+  pp::PreprocessorCache cache;
+  pp::PreprocessorState state(o.include_paths, std::move(defines.defines));
+  pp::TextTokenSource source(src, o.path);
+  std::optional<std::vector<SpannedToken>> preprocessed;
+  parser::ParseOutcome out;
+  tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] {
+    preprocessed = pp::preprocess(source, state, cache);
+    if (preprocessed) out = parser::parse(*preprocessed, o.parse);
+  });
+  if (!preprocessed) {
+    std::cout << render_preprocessor_errors(state.errors, o.path);
+    return kRejected;
+  }
+  return print_outcome(out, *preprocessed, o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  bool whole_file_options = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    // -I and -D take their value from the next argument, or joined (-IDIR, -DNAME=TEXT).
+    auto value = [&](std::string& out) {
+      if (a.size() > 2) {
+        out = a.substr(2);
+        return true;
+      }
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    if (a == "--rule" && i + 1 < argc) {
+      o.rule_name = argv[++i];
+    } else if (a == "--no-memo") {
+      o.parse.memo = false;
+    } else if (a == "--hide-empty") {
+      o.hide_empty = true;
+    } else if (a == "--list") {
+      for (const auto& r : parser::rule_registry()) std::cout << r.name << (r.stub ? " (stub)" : "") << '\n';
+      return kParsed;
+    } else if (a.rfind("-I", 0) == 0) {
+      std::string dir;
+      if (!value(dir) || dir.empty()) return usage();
+      o.include_paths.emplace_back(dir);
+      whole_file_options = true;
+    } else if (a.rfind("-D", 0) == 0) {
+      std::string def;
+      if (!value(def)) return usage();
+      o.defines.push_back(def);
+      whole_file_options = true;
+    } else if (!a.empty() && a[0] == '-') {
+      return usage();
+    } else if (!o.path.empty()) {
+      return usage();
+    } else {
+      o.path = a;
+    }
+  }
+  if (o.path.empty()) return usage();
+  if (whole_file_options && !o.rule_name.empty()) {
+    std::cerr << "tarv-dump: -I and -D apply to whole-file parses (without --rule)\n";
+    return kUsage;
+  }
+  try {
+    return run(o);
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tarv-dump: out of memory\n";
+  } catch (const std::exception& e) {
+    std::cerr << "tarv-dump: internal error: " << e.what() << '\n';
+  }
+  return kInternal;
 }

@@ -6,6 +6,13 @@
 
 namespace tarv_parser {
 
+// The stack a whole preprocess and parse runs on, as the Python module and the developer tool
+// run them. AddressSanitizer clears the poison of the frames an exception unwinds only while
+// less than 64 MiB of the stack is in use; past that it leaves them poisoned and reports false
+// errors afterwards, so an instrumented build, whose frames are larger, nests less deep within
+// the same 64 MiB.
+inline constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
+
 // Runs fn(arg) on a stack of `bytes` reserved for this call (pages are committed only as they
 // are touched, and everything is given back when fn returns), on the calling thread. While fn
 // runs, current_thread_stack_limit() is that stack's limit, so the stack guards of recursive

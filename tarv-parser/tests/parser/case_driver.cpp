@@ -157,6 +157,13 @@ std::vector<Case> parse_file(const std::string& path, const std::string& text,
         c.hide_empty = value == "yes";
       } else if (name == "waits") {
         c.waits = words(value);
+        // A key naming a built rule would hide nothing yet read as if it did.
+        for (const auto& w : c.waits) {
+          const auto rules = tarv_parser::parser::rule_registry();
+          auto it = std::find_if(rules.begin(), rules.end(), [&](const auto& e) { return e.rule == w; });
+          if (it == rules.end()) c.error = "waits on an unknown rule: " + w;
+          else if (!it->stub) c.error = "waits on " + w + ", which is built: drop it from the key";
+        }
       } else if (name == "deep") {
         c.deep = std::atoi(value.c_str());
       } else if (name == "open") {

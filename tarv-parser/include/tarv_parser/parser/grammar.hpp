@@ -623,6 +623,14 @@ constexpr auto opt_bracketed(T&& range) {
   return opt(K::Bracket, std::forward<T>(range), K::EBracket);
 }
 
+// `[ : name ]` after a closing keyword (`endmodule : m`): any name of the
+// declaration's identifier kind, never compared with the declared one. A `:`
+// without a name after it is noted and left for what follows.
+template <class T>
+constexpr auto end_label(T&& name) {
+  return opt(K::Colon, std::forward<T>(name));
+}
+
 }  // namespace tarv_parser::parser::grammar
 
 #undef TARV_GRAMMAR_INLINE

@@ -19,13 +19,13 @@ TARV_RULE(property_declaration,
           node(NodeKind::PropertyDeclaration, K::Property, property_identifier_parser,
                opt(K::Paren, opt(property_port_list_parser), K::EParen), K::SColon,
                many(assertion_variable_declaration_parser), property_spec_parser, opt(K::SColon), K::Endproperty,
-               opt(K::Colon, property_identifier_parser)))
+               end_label(property_identifier_parser)))
 
 TARV_RULE(sequence_declaration,
           node(NodeKind::SequenceDeclaration, K::Sequence, sequence_identifier_parser,
                opt(K::Paren, opt(sequence_port_list_parser), K::EParen), K::SColon,
                many(assertion_variable_declaration_parser), sequence_expr_parser, opt(K::SColon), K::Endsequence,
-               opt(K::Colon, sequence_identifier_parser)))
+               end_label(sequence_identifier_parser)))
 
 TARV_RULE(property_port_list, node(NodeKind::PropertyPortList, sep_list(property_port_item_parser, K::Comma)))
 
@@ -37,7 +37,7 @@ TARV_RULE(assertion_variable_declaration,
 
 // [`:` block_identifier] after `end`, the join keywords, `endproperty` and
 // `endsequence`: a `:` without a name after it is left for the caller.
-TARV_RULE(optional_end_label, opt(K::Colon, block_identifier_parser))
+TARV_RULE(optional_end_label, end_label(block_identifier_parser))
 
 // --- ports and formal types
 

@@ -38,9 +38,9 @@ using CDV = CovergroupDeclarationVariant;
 TARV_RULE(covergroup_declaration,
           alt(node(CDV::Plain, K::Covergroup, covergroup_identifier_parser, opt(K::Paren, opt(tf_port_list_parser), K::EParen),
                    opt(coverage_event_parser), K::SColon, many(coverage_spec_or_option_parser), K::Endgroup,
-                   opt(K::Colon, covergroup_identifier_parser)),
+                   end_label(covergroup_identifier_parser)),
               node(CDV::Extends, K::Covergroup, K::Extends, covergroup_identifier_parser, K::SColon,
-                   many(coverage_spec_or_option_parser), K::Endgroup, opt(K::Colon, covergroup_identifier_parser))))
+                   many(coverage_spec_or_option_parser), K::Endgroup, end_label(covergroup_identifier_parser))))
 
 // Both arms read the attribute instances from the item's first token.
 TARV_RULE(coverage_spec_or_option,

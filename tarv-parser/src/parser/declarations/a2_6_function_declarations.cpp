@@ -13,7 +13,7 @@ inline constexpr MemoRule kFunctionDataTypeOrImplicit{"function return type"};
 constexpr auto function_name_follows =
     look(seq(opt(interface_identifier_or_class_scope_parser), function_identifier_parser));
 
-constexpr auto function_end_label = opt(K::Colon, function_identifier_parser);
+constexpr auto function_end_label = end_label(function_identifier_parser);
 
 // The C name of a DPI subroutine: `c_name =`, all or nothing.
 constexpr auto dpi_c_name = opt(c_identifier_parser, K::Eq);

@@ -19,7 +19,7 @@ constexpr auto tf_port_name_part =
 constexpr auto tf_port_item_rest = look(seq(tf_port_name_part, alt(K::Comma, K::EParen)));
 
 // An end label is any name; it is not compared with the declared one.
-constexpr auto task_end_label = opt(K::Colon, task_identifier_parser);
+constexpr auto task_end_label = end_label(task_identifier_parser);
 
 // `static` or `automatic` after the specifiers.
 constexpr auto optional_lifetime = opt(lifetime_parser);

@@ -57,7 +57,7 @@ TARV_RULE(case_generate_item,
 TARV_RULE(generate_block,
   alt(node(GenerateBlockVariant::BeginEndBlock, opt(generate_block_identifier_parser, K::Colon), K::Begin,
            opt(K::Colon, generate_block_identifier_parser), many(generate_item_parser), K::End,
-           opt(K::Colon, generate_block_identifier_parser)),
+           end_label(generate_block_identifier_parser)),
       node(GenerateBlockVariant::GenerateItem, generate_item_parser)))
 
 TARV_RULE(generate_item,

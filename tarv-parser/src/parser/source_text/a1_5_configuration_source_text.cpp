@@ -2,11 +2,8 @@
 // rule statements with their clauses. Names are read as written; nothing is
 // resolved against libraries or the design.
 #include "tarv_parser/parser/grammar.hpp"
-#include "item_parts.hpp"
 
 namespace tarv_parser::parser::source_text::configuration_source_text {
-
-using item_parts::end_label;
 
 namespace {
 

@@ -58,15 +58,6 @@ struct SilentToken : Part {
 };
 constexpr SilentToken silent(TokenKind kind) { return {{}, kind}; }
 
-// `[ : name ]` after a declaration's closing keyword: any name of the
-// declaration's identifier kind (`end_label(module_identifier_parser)`), never
-// compared with the declared one. A `:` without a name after it is noted and
-// left for what follows.
-template <class T>
-constexpr auto end_label(T&& name) {
-  return opt(K::Colon, std::forward<T>(name));
-}
-
 // Rules reached from more than one item grammar at the same position: a
 // generate block's item is tried as a module, an interface and a checker item,
 // and each of them reaches these again. Remembered by position, nesting stays

@@ -3,9 +3,12 @@
 #   1. the module built once with the native tests (build/): the GoogleTest suite through CTest
 #      and the Python suite through pytest (in development mode, warnings as errors);
 #   2. the same CMake project built with AddressSanitizer and UndefinedBehaviorSanitizer in a
-#      build directory of its own (build-san/): both suites again, failing on any report.
+#      build directory of its own (build-san/): both suites again, failing on any report;
+#   3. 32-bit x86: both suites under both sanitizers again, built and run in a Debian i386 root
+#      (scripts/test-i386.sh).
 # PYTHON picks the interpreter (and so where the module is installed; default python3),
-# TARV_JOBS the parallelism (default: all cores), TARV_SKIP_SANITIZERS=1 leaves leg 2 out.
+# TARV_JOBS the parallelism (default: all cores), TARV_SKIP_SANITIZERS=1 leaves leg 2 out,
+# TARV_SKIP_I386=1 leg 3.
 set -euo pipefail
 export PIP_ROOT_USER_ACTION=ignore
 cd "$(dirname "$0")/.."
@@ -40,25 +43,33 @@ ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 "$py" -X dev -m pytest -q
 leg_done "leg 1"
 
-if [ "${TARV_SKIP_SANITIZERS:-0}" = 1 ]; then
-  exit 0
+if [ "${TARV_SKIP_SANITIZERS:-0}" != 1 ]; then
+  leg "leg 2: sanitizers (address, undefined)"
+  san_dir=build-san
+  cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARV_BUILD_TESTS=ON \
+    -DTARV_SANITIZE=address,undefined -DPython_EXECUTABLE="$(command -v "$py")" >/dev/null
+  cmake --build "$san_dir" -j "$jobs"
+  # In a subshell: the sanitizer settings stay out of leg 3.
+  (
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1 \
+      ctest --test-dir "$san_dir" --output-on-failure -j "$jobs"
+    # The interpreter is not instrumented: the runtime is preloaded for the module, objects come
+    # from malloc so that the module's reads and writes past them are seen, and the
+    # interpreter's own memory kept at exit is not reported as leaks. The C++ runtime is
+    # preloaded with it: the sanitizer finds the exception machinery it wraps only in libraries
+    # loaded before it starts, and without it the first exception the module throws aborts the
+    # interpreter.
+    asan_rt=$(${CXX:-c++} -print-file-name=libasan.so)
+    cxx_rt=$(${CXX:-c++} -print-file-name=libstdc++.so)
+    LD_PRELOAD="$asan_rt $cxx_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+      PYTHONPATH="$PWD/$san_dir/tarv-python" "$py" -X dev -m pytest -q -p no:cacheprovider
+  )
+  leg_done "leg 2"
 fi
 
-leg "leg 2: sanitizers (address, undefined)"
-san_dir=build-san
-cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARV_BUILD_TESTS=ON \
-  -DTARV_SANITIZE=address,undefined -DPython_EXECUTABLE="$(command -v "$py")" >/dev/null
-cmake --build "$san_dir" -j "$jobs"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1 \
-  ctest --test-dir "$san_dir" --output-on-failure -j "$jobs"
-# The interpreter is not instrumented: the runtime is preloaded for the module, objects come
-# from malloc so that the module's reads and writes past them are seen, and the interpreter's
-# own memory kept at exit is not reported as leaks. The C++ runtime is preloaded with it: the
-# sanitizer finds the exception machinery it wraps only in libraries loaded before it starts,
-# and without it the first exception the module throws aborts the interpreter.
-asan_rt=$(${CXX:-c++} -print-file-name=libasan.so)
-cxx_rt=$(${CXX:-c++} -print-file-name=libstdc++.so)
-LD_PRELOAD="$asan_rt $cxx_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-  PYTHONPATH="$PWD/$san_dir/tarv-python" "$py" -X dev -m pytest -q -p no:cacheprovider
-leg_done "leg 2"
+if [ "${TARV_SKIP_I386:-0}" != 1 ]; then
+  leg "leg 3: 32-bit x86 with sanitizers (address, undefined)"
+  TARV_JOBS=$jobs PYTHON=$py bash scripts/test-i386.sh
+  leg_done "leg 3"
+fi

@@ -359,3 +359,31 @@ def test_modest_nesting_parses_from_a_thread_with_a_small_stack():
 def test_nesting_past_the_parse_stack_raises_recursion_error(top_rule_built):
     with pytest.raises(RecursionError, match="maximum recursion depth exceeded while parsing"):
         in_thread(lambda: run(nested(2_000_000)))
+
+
+def test_parses_from_several_threads_each_end_on_their_own_stack(top_rule_built):
+    # Threads with small stacks take turns: each parse gets a private stack and its own limit,
+    # whatever ran before on another thread.
+    sources = [nested(2_000), "module m; assign x = ((a; endmodule", nested(500)]
+    want = [run(s) for s in sources]
+    got = {}
+    errors = []
+
+    def body(i):
+        try:
+            got[i] = [run(s) for s in sources]
+        except BaseException as e:  # noqa: B902 - carried to the caller
+            errors.append(e)
+
+    old = threading.stack_size(256 * 1024)
+    try:
+        threads = [threading.Thread(target=body, args=(i,)) for i in range(4)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+    finally:
+        threading.stack_size(old)
+    assert not errors
+    assert isinstance(want[0], Ok) and isinstance(want[1], ParserErr)
+    assert all(got[i] == want for i in range(4))

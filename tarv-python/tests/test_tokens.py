@@ -1,5 +1,6 @@
 """Token, its 398 variant classes (checked row by row from the kind table) and SpannedToken."""
 import inspect
+import sys
 
 import pytest
 
@@ -7,7 +8,8 @@ import tarv_python
 from tarv_python import SpannedToken, Token, lex
 from conftest import KINDS, TEXT_KINDS
 
-MAX_WORD = 2**64 - 1
+# Indexes convert to the platform's unsigned machine word (32 bits on x86, 64 on x86-64).
+MAX_WORD = 2 * sys.maxsize + 1
 
 
 def display(row, text=None):

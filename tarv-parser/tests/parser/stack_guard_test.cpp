@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 #include "tarv_parser/private_stack.hpp"
 
@@ -120,6 +121,51 @@ TEST(PrivateStack, NestingDeeperThanTheThreadsStackParsesOnIt) {
   run_private(deep);
   EXPECT_EQ(deep.out.status, ParseOutcome::Status::StackExhausted);
   EXPECT_NE(deep.out.message.find("maximum recursion depth exceeded while parsing"), std::string::npos);
+}
+
+TEST(PrivateStack, SeveralThreadsAtOnceEachOnAStackOfItsOwn) {
+  // Eight parses at the same time, each on a private stack of the module's size, all of them
+  // reserved together: on a 32-bit address space too, input that fits parses and deeper input
+  // ends cleanly on every thread.
+  constexpr int kThreads = 8;
+  std::vector<PrivateJob> jobs;
+  for (int i = 0; i < kThreads; ++i)
+    jobs.push_back({nested(i % 2 == 0 ? 5'000 : 200'000), std::size_t{64} << 20, {}});
+  pthread_barrier_t ready;
+  ASSERT_EQ(pthread_barrier_init(&ready, nullptr, kThreads), 0);
+  struct Arg {
+    PrivateJob* job;
+    pthread_barrier_t* ready;
+  };
+  struct Body {
+    static void* run(void* p) {
+      auto* a = static_cast<Arg*>(p);
+      auto toks = lex(a->job->src);
+      pthread_barrier_wait(a->ready);
+      tarv_parser::run_on_private_stack(a->job->private_bytes,
+                                        [&] { a->job->out = parse_rule(toks, whole_list); });
+      if (a->job->out.status == ParseOutcome::Status::Ok) a->job->out.message = a->job->out.root().name();
+      return nullptr;
+    }
+  };
+  std::vector<Arg> args;
+  for (auto& j : jobs) args.push_back({&j, &ready});
+  std::vector<pthread_t> threads(kThreads);
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  for (int i = 0; i < kThreads; ++i) ASSERT_EQ(pthread_create(&threads[i], &attr, &Body::run, &args[i]), 0);
+  for (pthread_t t : threads) pthread_join(t, nullptr);
+  pthread_attr_destroy(&attr);
+  pthread_barrier_destroy(&ready);
+  for (int i = 0; i < kThreads; ++i) {
+    if (i % 2 == 0) {
+      EXPECT_EQ(jobs[i].out.status, ParseOutcome::Status::Ok) << i << ": " << jobs[i].out.message;
+      EXPECT_EQ(jobs[i].out.message, "SourceText");
+    } else {
+      EXPECT_EQ(jobs[i].out.status, ParseOutcome::Status::StackExhausted) << i;
+    }
+  }
 }
 
 TEST(PrivateStack, LimitFollowsTheStackAndExceptionsReachTheCaller) {

@@ -181,7 +181,7 @@ Result<Piece> basic_property_expr_parser(TokenStream& s, BindingPower min_bp) {
 // --- property spec and case items
 
 // [clocking_event] [`disable` `iff` `(` expression_or_dist `)`] property_expr.
-// Neither optional part makes the spec fail; a broken disable clause is
+// Neither optional part makes the property spec fail; a broken disable clause is
 // absent, and the property then meets `disable`.
 TARV_RULE(property_spec,
           node(NodeKind::PropertySpec, opt(clocking_event_parser), parts::disable_iff_clause, property_expr_parser))

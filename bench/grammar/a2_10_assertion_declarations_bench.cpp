@@ -13,26 +13,15 @@
 
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
+#include "grammar_bench_support.hpp"
 
 namespace {
 
+using grammar_bench::lex;
+using grammar_bench::nest;
+
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
-
-std::vector<SpannedToken> lex(const std::string& src) {
-  std::vector<SpannedToken> out;
-  for (auto& t : lexer::lex_all(src, "bench.sv"))
-    if (t.token.kind != TokenKind::Newline) out.push_back(t);
-  return out;
-}
-
-std::string nest(int depth, const std::string& open, const std::string& inner, const std::string& close) {
-  std::string s;
-  for (int i = 0; i < depth; ++i) s += open;
-  s += inner;
-  for (int i = 0; i < depth; ++i) s += close;
-  return s;
-}
 
 void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
   const auto toks = lex(src);

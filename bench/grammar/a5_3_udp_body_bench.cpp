@@ -9,18 +9,14 @@
 
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
+#include "grammar_bench_support.hpp"
 
 namespace {
 
+using grammar_bench::lex;
+
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
-
-std::vector<SpannedToken> lex(const std::string& src) {
-  std::vector<SpannedToken> out;
-  for (auto& t : lexer::lex_all(src, "bench.sv"))
-    if (t.token.kind != TokenKind::Newline) out.push_back(t);
-  return out;
-}
 
 void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
   const auto toks = lex(src);

@@ -12,8 +12,11 @@
 
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
+#include "grammar_bench_support.hpp"
 
 namespace {
+
+using grammar_bench::nest;
 
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
@@ -26,14 +29,6 @@ std::vector<SpannedToken> lex(const std::string& src) {
       out.push_back(t);
   }
   return out;
-}
-
-std::string nest(std::int64_t depth, const std::string& open, const std::string& inner, const std::string& close) {
-  std::string s;
-  for (std::int64_t i = 0; i < depth; ++i) s += open;
-  s += inner;
-  for (std::int64_t i = 0; i < depth; ++i) s += close;
-  return s;
 }
 
 void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {

@@ -18,23 +18,11 @@
 namespace {
 
 using grammar_bench::lex;
+using grammar_bench::run_rule_parsed;
 using grammar_bench::nest;
 
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
-
-void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
-}
 
 int depth(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
@@ -43,36 +31,36 @@ int depth(const benchmark::State& state) { return static_cast<int>(state.range(0
 // Not a sequence: each level fails as a sequence first and is then read as a
 // parenthesised property.
 void BM_NestedPropertyParentheses(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "(", "a |-> b", ")"), "property_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "(", "a |-> b", ")"), "property_expr_parser");
 }
 void BM_NestedSequenceParentheses(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "(", "a ##1 b", ")"), "sequence_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "(", "a ##1 b", ")"), "sequence_expr_parser");
 }
 // Fails at its core: strict inside parentheses, so every level fails twice
 // over (as an expression and as a sequence) and the property level retries.
 void BM_NestedSequenceParenthesesFailing(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "(", "a and not b", ")"), "sequence_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "(", "a and not b", ")"), "sequence_expr_parser");
 }
 void BM_NestedParenthesesAndNot(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "(", "a and not b", ")"), "property_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "(", "a and not b", ")"), "property_expr_parser");
 }
 void BM_NestedNot(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "not ", "a", ""), "property_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "not ", "a", ""), "property_expr_parser");
 }
 void BM_NestedNexttime(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "nexttime [1] ", "a", ""), "property_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "nexttime [1] ", "a", ""), "property_expr_parser");
 }
 void BM_NestedAlways(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "always ", "a |-> b", ""), "property_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "always ", "a |-> b", ""), "property_expr_parser");
 }
 void BM_NestedIf(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "if (c) ", "a", " else b"), "property_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "if (c) ", "a", " else b"), "property_expr_parser");
 }
 void BM_NestedClockingEvents(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "@(posedge clk) ", "not a", ""), "property_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "@(posedge clk) ", "not a", ""), "property_expr_parser");
 }
 void BM_NestedFirstMatch(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "first_match(", "a ##1 b", ", x = 1)"), "sequence_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "first_match(", "a ##1 b", ", x = 1)"), "sequence_expr_parser");
 }
 
 // --- chains
@@ -84,27 +72,27 @@ std::string chain(int n, const std::string& first, const std::string& link) {
 }
 
 void BM_DelayChain(benchmark::State& state) {
-  run_rule(state, chain(depth(state), "a", " ##1 a"), "sequence_expr_parser");
+  run_rule_parsed(state, chain(depth(state), "a", " ##1 a"), "sequence_expr_parser");
 }
 void BM_LeadingDelayChain(benchmark::State& state) {
-  run_rule(state, nest(depth(state), "##1 ", "a", ""), "sequence_expr_parser");
+  run_rule_parsed(state, nest(depth(state), "##1 ", "a", ""), "sequence_expr_parser");
 }
 void BM_UntilChain(benchmark::State& state) {
-  run_rule(state, chain(depth(state), "a", " until a"), "property_expr_parser");
+  run_rule_parsed(state, chain(depth(state), "a", " until a"), "property_expr_parser");
 }
 void BM_ImpliesChain(benchmark::State& state) {
-  run_rule(state, chain(depth(state), "a", " implies a"), "property_expr_parser");
+  run_rule_parsed(state, chain(depth(state), "a", " implies a"), "property_expr_parser");
 }
 void BM_ImplicationChain(benchmark::State& state) {
-  run_rule(state, chain(depth(state), "a", " |-> a"), "property_expr_parser");
+  run_rule_parsed(state, chain(depth(state), "a", " |-> a"), "property_expr_parser");
 }
 // Left-grouping: the loop, not recursion.
 void BM_AndChain(benchmark::State& state) {
-  run_rule(state, chain(depth(state), "a", " and a"), "property_expr_parser");
+  run_rule_parsed(state, chain(depth(state), "a", " and a"), "property_expr_parser");
 }
 // Each `and` is first tried as a sequence operator and handed back.
 void BM_AndNotChain(benchmark::State& state) {
-  run_rule(state, chain(depth(state), "a", " and not a"), "property_expr_parser");
+  run_rule_parsed(state, chain(depth(state), "a", " and not a"), "property_expr_parser");
 }
 
 #define TARV_DEPTHS ->Arg(100)->Arg(200)->Arg(400)->Arg(800)

@@ -13,22 +13,10 @@
 namespace {
 
 using grammar_bench::lex;
+using grammar_bench::run_rule_parsed;
 
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
-
-void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
-}
 
 std::string instances(benchmark::State& state, const std::string& type, const std::string& terminals) {
   std::string s = type + " ";
@@ -37,14 +25,14 @@ std::string instances(benchmark::State& state, const std::string& type, const st
 }
 
 void BM_NInputGateInstances(benchmark::State& state) {
-  run_rule(state, instances(state, "and", "(o, a, b)"), "gate_instantiation_parser");
+  run_rule_parsed(state, instances(state, "and", "(o, a, b)"), "gate_instantiation_parser");
 }
 void BM_NOutputGateInstances(benchmark::State& state) {
-  run_rule(state, instances(state, "buf", "(o1, o2, o3, i)"), "gate_instantiation_parser");
+  run_rule_parsed(state, instances(state, "buf", "(o1, o2, o3, i)"), "gate_instantiation_parser");
 }
 // The pull gates try their strength at each instance's first parenthesis.
 void BM_PullGateInstances(benchmark::State& state) {
-  run_rule(state, instances(state, "pullup", "(w)"), "gate_instantiation_parser");
+  run_rule_parsed(state, instances(state, "pullup", "(w)"), "gate_instantiation_parser");
 }
 
 BENCHMARK(BM_NInputGateInstances)->Arg(1000)->Arg(10000);

@@ -13,22 +13,10 @@
 namespace {
 
 using grammar_bench::lex;
+using grammar_bench::run_rule_parsed;
 
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
-
-void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
-}
 
 std::string listed(benchmark::State& state, const std::string& open, const std::string& close,
                    std::string (*item)(int)) {
@@ -38,18 +26,18 @@ std::string listed(benchmark::State& state, const std::string& open, const std::
 }
 
 void BM_NamedPortConnections(benchmark::State& state) {
-  run_rule(state, listed(state, "m u1 (", ");", [](int i) {
+  run_rule_parsed(state, listed(state, "m u1 (", ");", [](int i) {
              return ".p" + std::to_string(i) + "(a" + std::to_string(i) + ")";
            }),
            "module_instantiation_parser");
 }
 // The named form is tried first and fails at once, then the ordered list.
 void BM_OrderedPortConnections(benchmark::State& state) {
-  run_rule(state, listed(state, "m u1 (", ");", [](int i) { return "a" + std::to_string(i); }),
+  run_rule_parsed(state, listed(state, "m u1 (", ");", [](int i) { return "a" + std::to_string(i); }),
            "module_instantiation_parser");
 }
 void BM_NamedParameters(benchmark::State& state) {
-  run_rule(state, listed(state, "m #(", ") u1 ();", [](int i) {
+  run_rule_parsed(state, listed(state, "m #(", ") u1 ();", [](int i) {
              return ".P" + std::to_string(i) + "(" + std::to_string(i) + ")";
            }),
            "module_instantiation_parser");

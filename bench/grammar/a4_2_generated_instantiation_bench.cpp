@@ -18,22 +18,10 @@
 namespace {
 
 using grammar_bench::lex;
+using grammar_bench::run_rule_parsed;
 
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
-
-void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
-}
 
 std::string nested_generate(benchmark::State& state, const std::string& innermost) {
   const auto depth = state.range(0);
@@ -49,11 +37,11 @@ std::string nested_generate(benchmark::State& state, const std::string& innermos
 }
 
 void BM_NestedGenerate(benchmark::State& state) {
-  run_rule(state, nested_generate(state, "assign a = b; "), "generate_region_parser");
+  run_rule_parsed(state, nested_generate(state, "assign a = b; "), "generate_region_parser");
 }
 // A stray operator in the innermost block: every level fails.
 void BM_NestedGenerateFailing(benchmark::State& state) {
-  run_rule(state, nested_generate(state, "assign a = b; + "), "generate_region_parser");
+  run_rule_parsed(state, nested_generate(state, "assign a = b; + "), "generate_region_parser");
 }
 
 BENCHMARK(BM_NestedGenerate)->Arg(5)->Arg(10)->Arg(20)->Arg(40);

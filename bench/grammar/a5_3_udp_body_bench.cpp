@@ -14,22 +14,10 @@
 namespace {
 
 using grammar_bench::lex;
+using grammar_bench::run_rule_parsed;
 
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
-
-void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
-}
 
 std::string table(benchmark::State& state, const std::string& header, const std::string& even,
                   const std::string& odd) {
@@ -39,11 +27,11 @@ std::string table(benchmark::State& state, const std::string& header, const std:
 }
 
 void BM_CombinationalTable(benchmark::State& state) {
-  run_rule(state, table(state, "primitive p (q, a, b); output q; input a, b;", "1 ? : 0 ; ", "0 1 : 1 ; "),
+  run_rule_parsed(state, table(state, "primitive p (q, a, b); output q; input a, b;", "1 ? : 0 ; ", "0 1 : 1 ; "),
            "udp_declaration_parser");
 }
 void BM_SequentialTable(benchmark::State& state) {
-  run_rule(state,
+  run_rule_parsed(state,
            table(state, "primitive p (q, c, d); output reg q; input c, d; initial q = 1'b0;", "r 1 : 0 : - ; ",
                  "(01) 0 : ? : 0 ; "),
            "udp_declaration_parser");

@@ -14,6 +14,7 @@
 namespace {
 
 using grammar_bench::lex;
+using grammar_bench::run_rule_parsed;
 
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
@@ -28,34 +29,21 @@ std::string nest(benchmark::State& state, const std::string& open, const std::st
   return s;
 }
 
-void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
-}
-
 // assert (a) assert (a) ... ;
 void BM_NestedAssertions(benchmark::State& state) {
-  run_rule(state, nest(state, "assert (a) ", ";", ""), "procedural_assertion_statement_parser");
+  run_rule_parsed(state, nest(state, "assert (a) ", ";", ""), "procedural_assertion_statement_parser");
 }
 // assert (a) x = 1; else assert (a) x = 1; else ... ;
 void BM_NestedAssertionsElse(benchmark::State& state) {
-  run_rule(state, nest(state, "assert (a) x = 1; else ", ";", ""), "procedural_assertion_statement_parser");
+  run_rule_parsed(state, nest(state, "assert (a) x = 1; else ", ";", ""), "procedural_assertion_statement_parser");
 }
 // assert #0 (a) assert #0 (a) ... ; as an item.
 void BM_NestedDeferredAssertionItems(benchmark::State& state) {
-  run_rule(state, nest(state, "assert #0 (a) ", ";", ""), "assertion_item_parser");
+  run_rule_parsed(state, nest(state, "assert #0 (a) ", ";", ""), "assertion_item_parser");
 }
 // assert (a) assert (a) ... followed by a token no statement takes.
 void BM_NestedAssertionsFailing(benchmark::State& state) {
-  run_rule(state, nest(state, "assert (a) ", ")", ""), "procedural_assertion_statement_parser");
+  run_rule_parsed(state, nest(state, "assert (a) ", ")", ""), "procedural_assertion_statement_parser");
 }
 
 BENCHMARK(BM_NestedAssertions)->Arg(200)->Arg(400)->Arg(800);

@@ -15,6 +15,7 @@
 namespace {
 
 using grammar_bench::lex;
+using grammar_bench::run_rule_parsed;
 
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
@@ -29,43 +30,30 @@ std::string nest(benchmark::State& state, const std::string& open, const std::st
   return s;
 }
 
-void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
-}
-
 // '{'{'{1}}}: the positional form succeeds at every level.
 void BM_NestedPositionalPatterns(benchmark::State& state) {
-  run_rule(state, nest(state, "'{", "1", "}"), "assignment_pattern_expression_parser");
+  run_rule_parsed(state, nest(state, "'{", "1", "}"), "assignment_pattern_expression_parser");
 }
 // '{'{'{1: 1}: 1}: 1}: each level's positional form parses the nested first
 // element and then fails at `:`; the array form parses it again as a key.
 void BM_NestedPatternKeys(benchmark::State& state) {
-  run_rule(state, nest(state, "'{", "1", ": 1}"), "assignment_pattern_expression_parser");
+  run_rule_parsed(state, nest(state, "'{", "1", ": 1}"), "assignment_pattern_expression_parser");
 }
 // '{0: '{0: '{0: 1}}}: keyed values, reached after the positional form fails.
 void BM_NestedKeyedPatterns(benchmark::State& state) {
-  run_rule(state, nest(state, "'{0: ", "1", "}"), "assignment_pattern_expression_parser");
+  run_rule_parsed(state, nest(state, "'{0: ", "1", "}"), "assignment_pattern_expression_parser");
 }
 // '{'{'{}}}: every form of every level fails; the exact pass runs as well.
 void BM_NestedPatternsFailing(benchmark::State& state) {
-  run_rule(state, nest(state, "'{", "", "}"), "assignment_pattern_expression_parser");
+  run_rule_parsed(state, nest(state, "'{", "", "}"), "assignment_pattern_expression_parser");
 }
 // Typed patterns in an expression: T'{T'{1}}.
 void BM_NestedTypedPatterns(benchmark::State& state) {
-  run_rule(state, nest(state, "T'{", "1", "}"), "expression_parser");
+  run_rule_parsed(state, nest(state, "T'{", "1", "}"), "expression_parser");
 }
 // '{'{.*}}: the constant-expression arm fails at every level before the list arm.
 void BM_NestedPatternLists(benchmark::State& state) {
-  run_rule(state, nest(state, "'{", ".*", "}"), "pattern_parser");
+  run_rule_parsed(state, nest(state, "'{", ".*", "}"), "pattern_parser");
 }
 
 BENCHMARK(BM_NestedPositionalPatterns)->Arg(200)->Arg(400)->Arg(800);

@@ -59,4 +59,19 @@ inline void run_rule(benchmark::State& state, const std::string& src, const char
   state.counters["status"] = static_cast<double>(status);
 }
 
+// Counters: tokens and whether the rule parsed (1) or not (0).
+inline void run_rule_parsed(benchmark::State& state, const std::string& src, const char* rule_name) {
+  using namespace tarv_parser::parser;
+  const auto toks = lex(src);
+  RuleFn rule = find_rule(rule_name);
+  bool ok = false;
+  for (auto _ : state) {
+    ParseOutcome o = parse_rule(toks, rule);
+    ok = o.status == ParseOutcome::Status::Ok;
+    benchmark::DoNotOptimize(o.end);
+  }
+  state.counters["tokens"] = static_cast<double>(toks.size());
+  state.counters["parsed"] = ok ? 1 : 0;
+}
+
 }  // namespace grammar_bench

@@ -58,7 +58,7 @@ def test_corpus_has_preprocessing_files():
 
 
 @pytest.mark.skipif(CORPUS is None, reason="no sv-tests corpus")
-@pytest.mark.parametrize("path", CASES, ids=lambda p: str(p.relative_to(CORPUS)))
+@pytest.mark.parametrize("path", CASES, ids=[str(p.relative_to(CORPUS)) for p in CASES])
 def test_preprocessing_outcome(path):
     text = path.read_text(encoding="utf-8")
     defines = []

@@ -141,6 +141,9 @@ def main():
     ap.add_argument("--known", help="known misses to compare with; a difference fails the run")
     ap.add_argument("--write-known", help="write this run's misses as a known-misses list (reasons to fill in)")
     ap.add_argument("--no-uvm-pkg", action="store_true", help="leave out the parse of uvm_pkg.sv")
+    ap.add_argument("--check-passes", action="store_true",
+                    help="have tarv-dump also parse with error detail from the start and fail (a crash) "
+                         "where the two parses differ")
     a = ap.parse_args()
 
     corpus = locate(a.corpus, "TARV_SVTESTS")
@@ -169,7 +172,8 @@ def main():
     t0 = time.perf_counter()
     results = {}  # relative path -> list of (outcome, detail, seconds)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(a.jobs, 1)) as pool:
-        futures = {pool.submit(run_dump, a.dump, args, f, a.timeout): rel for rel, _, args, f in tasks}
+        extra = ["--check-passes"] if a.check_passes else []
+        futures = {pool.submit(run_dump, a.dump, [*extra, *args], f, a.timeout): rel for rel, _, args, f in tasks}
         for fut in concurrent.futures.as_completed(futures):
             results.setdefault(futures[fut], []).append(fut.result())
     wall = time.perf_counter() - t0

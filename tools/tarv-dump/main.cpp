@@ -15,6 +15,7 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +23,7 @@
 
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
+#include "tarv_parser/parser/rules.hpp"
 #include "tarv_parser/preprocessor/preprocessor.hpp"
 #include "tarv_parser/private_stack.hpp"
 #include "tarv_parser/report/error_reports.hpp"
@@ -40,8 +42,8 @@ constexpr int kUsage = 2;
 constexpr int kInternal = 3;
 
 int usage() {
-  std::cerr << "usage: tarv-dump [-I DIR]... [-D NAME[=TEXT]]... [--no-memo] [--hide-empty] FILE\n"
-               "       tarv-dump --rule NAME [--no-memo] [--hide-empty] FILE\n"
+  std::cerr << "usage: tarv-dump [-I DIR]... [-D NAME[=TEXT]]... [--no-memo] [--hide-empty] [--check-passes] FILE\n"
+               "       tarv-dump --rule NAME [--no-memo] [--hide-empty] [--check-passes] FILE\n"
                "       tarv-dump --list\n"
                "  Without --rule, FILE is preprocessed and parsed whole (the top rule source_text).\n"
                "  -I DIR adds DIR to the `include search path, in order (FILE's own directory is not\n"
@@ -49,7 +51,8 @@ int usage() {
                "  by `define before FILE. Both may repeat, and may be joined to their value (-IDIR).\n"
                "  --rule NAME parses FILE's tokens, unpreprocessed, with one rule: NAME is a rule's\n"
                "  production name, with or without the _parser suffix. --list prints the registered\n"
-               "  rules (stubs marked).\n"
+               "  rules (stubs marked). --check-passes also parses with error detail from the\n"
+               "  start and fails as an internal error unless both parses print the same.\n"
                "output: the tree, one `Kind.Variant start..end` line per node (`Kind start..end`\n"
                "for a kind without variants) indented two spaces per depth, `file:start..end`\n"
                "when the node lies in another file; --hide-empty leaves out nodes without\n"
@@ -169,7 +172,24 @@ struct Options {
   std::vector<std::string> defines;
   parser::ParseOptions parse;
   bool hide_empty = false;
+  bool check_passes = false;
 };
+
+// With --check-passes: whether a parse with error detail from the start prints
+// what `out` printed. The fast first pass may skip work only where the result
+// cannot change, so any difference is a fault of the parser.
+bool passes_agree(const parser::ParseOutcome& out, std::span<const SpannedToken> tokens, parser::RuleFn rule,
+                  const Options& o) {
+  if (!o.check_passes) return true;
+  parser::ParseOptions exact = o.parse;
+  exact.two_pass = false;
+  tarv_syntax::iter::RenderOptions render;
+  render.main_file = o.path;
+  const parser::ParseOutcome again = parser::parse_rule(tokens, rule, exact);
+  if (parser::render_outcome(out, render) == parser::render_outcome(again, render)) return true;
+  std::cout << "internal: the fast and the exact parse differ\n";
+  return false;
+}
 
 // Prints the outcome of a parse of `tokens`; the exit status.
 int print_outcome(const parser::ParseOutcome& out, const std::vector<SpannedToken>& tokens, const Options& o) {
@@ -238,7 +258,9 @@ int run(const Options& o) {
         continue;
       tokens.push_back(t);
     }
-    return print_outcome(parser::parse_rule(tokens, rule, o.parse), tokens, o);
+    const parser::ParseOutcome out = parser::parse_rule(tokens, rule, o.parse);
+    if (!passes_agree(out, tokens, rule, o)) return kInternal;
+    return print_outcome(out, tokens, o);
   }
 
   // The cache and state keep the included files' texts and the expansion links the tokens
@@ -249,10 +271,13 @@ int run(const Options& o) {
   pp::TextTokenSource source(src, o.path);
   std::optional<std::vector<SpannedToken>> preprocessed;
   parser::ParseOutcome out;
+  bool agree = true;
   tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] {
     preprocessed = pp::preprocess(source, state, cache);
     if (preprocessed) out = parser::parse(*preprocessed, o.parse);
+    if (preprocessed) agree = passes_agree(out, *preprocessed, &parser::rules::source_text_parser, o);
   });
+  if (!agree) return kInternal;
   if (!preprocessed) {
     std::cout << render_preprocessor_errors(state.errors, o.path);
     return kRejected;
@@ -283,6 +308,8 @@ int main(int argc, char** argv) {
       o.parse.memo = false;
     } else if (a == "--hide-empty") {
       o.hide_empty = true;
+    } else if (a == "--check-passes") {
+      o.check_passes = true;
     } else if (a == "--list") {
       for (const auto& r : parser::rule_registry()) std::cout << r.name << (r.stub ? " (stub)" : "") << '\n';
       return kParsed;

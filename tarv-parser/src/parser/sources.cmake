@@ -2,6 +2,7 @@
 target_sources(tarv_parser PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/token_stream.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/grammar.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/first_sets.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/memo.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/stack_guard.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/parse.cpp"

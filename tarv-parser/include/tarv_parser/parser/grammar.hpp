@@ -39,6 +39,12 @@
 //   in_context(Context::X, p)      p with a grammar-context flag set
 //   one_of(K::A, ...)     the first of the tokens that matches (no node)
 //   parenthesised(...), bracketed(...), braced(...), braced_list(e), opt_bracketed(p)
+//   starts_like(f, step)  a hand-written step whose first tokens are those of parts f
+//
+// Each rule's first set (the tokens it can start with) is worked out from its
+// body once per process (first_sets.hpp); the fast pass refuses a rule at once
+// at any other token. Hand-written rule functions declare theirs with
+// TARV_FIRST(function, parts); undeclared ones may start with anything.
 //
 // Hand-written steps build nodes with extend(s, V::X, left, parts...), wrap(s,
 // piece, V::X) and build(s, V::X, pieces...); no rule holds a node builder, so
@@ -56,6 +62,7 @@
 #include <utility>
 
 #include "tarv_parser/parser/combinators.hpp"
+#include "tarv_parser/parser/first_sets.hpp"
 #include "tarv_parser/parser/memo.hpp"
 #include "tarv_parser/parser/rules.hpp"
 #include "tarv_parser/parser/stack_guard.hpp"
@@ -129,6 +136,32 @@ TARV_GRAMMAR_INLINE Result<Piece> as_group(const P& p, TokenStream& s) {
   return g.piece();
 }
 
+// The first set of a part: its own when it says, anything when it cannot.
+template <class P>
+first::FirstSet first_of(const P& p, const first::FirstCx& cx) {
+  if constexpr (requires { p.first(cx); }) return p.first(cx);
+  else return first::FirstSet::anything();
+}
+// The first set of parts run in order.
+template <class Tuple>
+first::FirstSet first_of_seq(const Tuple& parts, const first::FirstCx& cx) {
+  first::FirstSet r = first::FirstSet::empty();
+  std::apply([&](const auto&... p) { (r.then(first_of(p, cx)), ...); }, parts);
+  return r;
+}
+template <class Tuple>
+first::FirstSet first_of_alt(const Tuple& parts, const first::FirstCx& cx) {
+  first::FirstSet r;
+  std::apply([&](const auto&... p) { (r.unite(first_of(p, cx)), ...); }, parts);
+  return r;
+}
+template <std::size_t N>
+first::FirstSet first_of_kinds(const TokenKind (&kinds)[N]) {
+  first::FirstSet r;
+  for (const TokenKind k : kinds) r.tokens.set(static_cast<std::size_t>(k));
+  return r;
+}
+
 }  // namespace detail
 
 // --- single tokens and steps
@@ -147,10 +180,12 @@ struct TokenPart : Part {
     return true;
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::token(kind); }
 };
 
 struct TokenTextPart : Part {
   Token token;
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::token(token.kind); }
   Result<Piece> operator()(TokenStream& s) const {
     auto r = utils::token(s, token);
     if (!r.ok()) return std::move(r).take_failure();
@@ -175,6 +210,10 @@ struct CallPart : Part {
       else return Piece();  // a check: it contributes nothing
     }
   }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>) return cx.of(first::key_of(fn));
+    else return first::FirstSet::anything();
+  }
 };
 
 // Any part-like value as a part object.
@@ -196,6 +235,7 @@ struct ArgPart : Part {
   Result<Piece> (*fn)(TokenStream&, A);
   A value;
   Result<Piece> operator()(TokenStream& s) const { return fn(s, value); }
+  first::FirstSet first(const first::FirstCx& cx) const { return cx.of(first::key_of(fn)); }
 };
 template <class A, class B>
 constexpr ArgPart<A> arg(Result<Piece> (*fn)(TokenStream&, A), B value) {
@@ -213,6 +253,7 @@ struct SeqPart : Part {
     if (!detail::add_all(parts, s, g, fail)) return fail;
     return g.piece();
   }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of_seq(parts, cx); }
 };
 // A tuple: its parts merged as one group.
 template <class... Ts>
@@ -227,6 +268,7 @@ struct FlatPart : Part {
     return detail::add_all(parts, s, acc, fail);
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of_seq(parts, cx); }
 };
 // Several parts that go to the enclosing node or group one by one (not as a
 // group of their own): the shape of a reusable run of a node's fields.
@@ -265,6 +307,11 @@ struct OptPart : Part {
     return true;
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = detail::first_of(inner, cx);
+    r.nullable = true;
+    return r;
+  }
 };
 // An optional part: absent (the empty piece) after a Backtrack, which is noted.
 template <class... Ts>
@@ -276,6 +323,13 @@ template <class P>
 struct ManyPart : Part {
   P element;
   Result<Piece> operator()(TokenStream& s) const { return combinators::repeat_pieces(s, element); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = detail::first_of(element, cx);
+    // An element that may be empty can end the parse with a Cut anywhere.
+    if (r.nullable) return first::FirstSet::anything();
+    r.nullable = true;
+    return r;
+  }
 };
 // Zero or more elements, as one list.
 template <class... Ts>
@@ -291,6 +345,11 @@ struct SepListPart : Part {
     return detail::add_to(element, s, acc, fail) && detail::add_to(rest, s, acc, fail);
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = detail::first_of(element, cx);
+    r.then(rest.first(cx));
+    return r;
+  }
 };
 // `a {sep a}`: the first element, then the list of (separator, element) pairs,
 // added to the enclosing node as these two parts.
@@ -309,6 +368,7 @@ struct AltPart : Part {
   Result<Piece> operator()(TokenStream& s) const {
     return std::apply([&](const auto&... a) { return combinators::alt(s, a...); }, alternatives);
   }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of_alt(alternatives, cx); }
 };
 // Ordered choice: each alternative from the same checkpoint; the first success
 // or the first Cut ends it; the Backtracks merge left to right.
@@ -360,6 +420,7 @@ struct NodePart : Part {
       return b.finish(kind, variant);
     }
   }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of_seq(parts, cx); }
 };
 // The node of variant `v` (a `XVariant` value, or a NodeKind for a kind without
 // variants) over its parts in order. It owns its builder, so every part is in it.
@@ -403,6 +464,7 @@ struct KeywordsPart : Part {
     if (!c.ok()) return std::move(c).take_failure();
     return parser::detail::NodeBuilder(s).add(c.value().metadata).finish(kind, c.value().index);
   }
+  first::FirstSet first(const first::FirstCx&) const { return detail::first_of_kinds(kinds); }
 };
 // A node whose alternatives are single tokens: its variant is the index of the
 // token matched; none matching expects every one of them, in order.
@@ -419,6 +481,7 @@ struct OneOfPart : Part {
     if (!c.ok()) return std::move(c).take_failure();
     return Piece(c.value().metadata);
   }
+  first::FirstSet first(const first::FirstCx&) const { return detail::first_of_kinds(kinds); }
 };
 // The first of these tokens that matches, as a token part.
 template <class... Ks>
@@ -447,6 +510,7 @@ struct KindLeafPart : Part {
     if (label) return backtrack_here(s).add_context(*label);
     return backtrack_here(s);
   }
+  first::FirstSet first(const first::FirstCx&) const { return detail::first_of_kinds(kinds); }
 };
 // A leaf node made of the next token when its kind is one of those given (any
 // text); the variant is the index of the kind matched. No expectation on
@@ -475,6 +539,11 @@ struct TokenLeafPart : Part {
         .add(Metadata::make(at, next->span))
         .finish(kind, static_cast<std::uint16_t>(v));
   }
+  first::FirstSet first(const first::FirstCx&) const {
+    first::FirstSet r;  // one token, of any kind pick takes
+    r.any = true;
+    return r;
+  }
 };
 // A leaf node of the next token, whose variant `pick(token)` chooses, or a
 // Backtrack with no expectation when it refuses the token (returns -1).
@@ -490,6 +559,7 @@ struct MemoPart : Part {
   const MemoRule* rule;
   P inner;
   Result<Piece> operator()(TokenStream& s) const { return memoized(s, *rule, 0, inner); }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(inner, cx); }
 };
 // p's outcome remembered by (rule, position, grammar context) and replayed exactly.
 template <class T>
@@ -507,6 +577,12 @@ struct LookPart : Part {
     return false;
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    // Consumes nothing; it could stop the parse only with a Cut of its inner part.
+    first::FirstSet r = first::FirstSet::empty();
+    r.any = detail::first_of(inner, cx).any;
+    return r;
+  }
 };
 // Succeeds where p would, consuming and building nothing.
 template <class... Ts>
@@ -524,6 +600,12 @@ struct NotFollowedByPart : Part {
     return false;
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    // Consumes nothing; it could stop the parse only with a Cut of its inner part.
+    first::FirstSet r = first::FirstSet::empty();
+    r.any = detail::first_of(inner, cx).any;
+    return r;
+  }
 };
 // Fails (no expectation) where p would succeed; where p backtracks, succeeds
 // without noting p's error. Consumes nothing.
@@ -546,6 +628,7 @@ struct LabelledPart : Part {
     if (!r.ok()) return std::move(r).take_failure().add_context(label);
     return r;
   }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(inner, cx); }
 };
 template <class T>
 struct is_leaf : std::false_type {};
@@ -611,6 +694,7 @@ struct FastNeedsAheadPart : Part {
     return false;
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
 };
 // In the fast pass only, refuses at once (a Backtrack) unless token `kind`
 // stands outside brackets before anything that ends a primary-like run; with
@@ -646,11 +730,26 @@ struct InContextPart : Part {
     ContextScope scope(s, flags);
     return inner(s);
   }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(inner, cx); }
 };
 // p parsed with the context flags set.
 template <class... Ts>
 constexpr auto in_context(Context flags, Ts&&... xs) {
   return InContextPart<group_t<Ts...>>{{}, flags, group(std::forward<Ts>(xs)...)};
+}
+
+// A hand-written step whose first set is that of `first_like`, combinators
+// that start wherever the step can: the analysis cannot see into the step.
+template <class F, class P>
+struct StartsLikePart : Part {
+  F first_like;
+  P inner;
+  Result<Piece> operator()(TokenStream& s) const { return inner(s); }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(first_like, cx); }
+};
+template <class F, class T>
+constexpr auto starts_like(F&& first_like, T&& step) {
+  return StartsLikePart<lifted_t<F>, lifted_t<T>>{{}, lift(std::forward<F>(first_like)), lift(std::forward<T>(step))};
 }
 
 // --- shapes that recur across sections
@@ -696,8 +795,32 @@ constexpr auto end_label(T&& name) {
 // TARV_RULE_FN(function, body) does the same for a rule whose name already
 // holds `_parser` (context copies such as `primary_parser_method_root`).
 #define TARV_RULE_FN(function, ...)                                                                  \
+  namespace {                                                                                        \
+  constexpr auto TARV_PARSER_CAT(function, _body_) = (__VA_ARGS__);                                  \
+  const ::tarv_parser::parser::first::Registration TARV_PARSER_CAT(function, _first_){               \
+      ::tarv_parser::parser::first::key_of(&function),                                               \
+      [](const ::tarv_parser::parser::first::FirstCx& cx) {                                          \
+        return ::tarv_parser::parser::grammar::detail::first_of(TARV_PARSER_CAT(function, _body_), cx); \
+      },                                                                                             \
+      #function};                                                                                    \
+  }                                                                                                  \
   ::tarv_parser::parser::Result<::tarv_parser::parser::Piece> function(::tarv_parser::parser::TokenStream& s) { \
-    static constexpr auto tarv_rule_body_ = (__VA_ARGS__);                                           \
-    return tarv_rule_body_(s);                                                                       \
+    if (!::tarv_parser::parser::first::admits(s, TARV_PARSER_CAT(function, _first_))) [[unlikely]]  \
+      return ::tarv_parser::parser::ParseFailure::bare(::tarv_parser::parser::ParseFailure::Kind::Backtrack); \
+    return TARV_PARSER_CAT(function, _body_)(s);                                                     \
   }
 #define TARV_RULE(name, ...) TARV_RULE_FN(name##_parser, __VA_ARGS__)
+
+// TARV_FIRST(function, parts): declares the first set of a hand-written rule
+// function as that of `parts` (combinators that start as the function does),
+// so that rules calling it are not taken to start with anything.
+#define TARV_FIRST(function, ...)                                                                    \
+  namespace {                                                                                        \
+  const ::tarv_parser::parser::first::Registration TARV_PARSER_CAT(tarv_first_, __LINE__){           \
+      ::tarv_parser::parser::first::key_of(&function),                                               \
+      [](const ::tarv_parser::parser::first::FirstCx& cx) {                                          \
+        static constexpr auto parts = (__VA_ARGS__);                                                 \
+        return ::tarv_parser::parser::grammar::detail::first_of(parts, cx);                          \
+      },                                                                                             \
+      #function};                                                                                    \
+  }

@@ -60,7 +60,7 @@ TARV_RULE(procedural_timing_control_statement,
 
 TARV_RULE(clocking_event,
           alt(node(ClockingEventVariant::EventExpression, K::At, K::Paren, event_expression_parser, K::EParen),
-              clocking_event_name))
+              starts_like(K::At, clocking_event_name)))
 
 // Right-recursive: the left operand of `or` and `,` is one basic event
 // expression, the right operand the whole rest.

@@ -53,6 +53,8 @@ Result<Piece> case_statement_parser(TokenStream& s) {
                Piece(end));
 }
 
+TARV_FIRST(case_statement_parser, seq(opt(unique_priority_parser), case_keyword_parser))
+
 TARV_RULE(case_keyword, keywords(CaseKeywordVariant{}, K::Case, K::Casez, K::Casex))
 
 TARV_RULE(case_expression, node(NodeKind::CaseExpression, expression_parser))

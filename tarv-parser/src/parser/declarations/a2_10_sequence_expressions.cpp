@@ -126,6 +126,10 @@ Result<Piece> sequence_expr_bp_parser(TokenStream& s, BindingPower min_bp, bool 
 
 Result<Piece> sequence_expr_parser(TokenStream& s) { return sequence_expr_bp_parser(s, 0, true); }
 
+TARV_FIRST(operand_expression, expression_or_dist_once)
+TARV_FIRST(sequence_expr_bp_parser, alt(expression_or_dist_once, basic_sequence_expr_parser))
+TARV_FIRST(sequence_expr_parser, alt(expression_or_dist_once, basic_sequence_expr_parser))
+
 // The non-infix forms, in try order. The expression form comes before the
 // parenthesised one, so `(a)` is an expression; a name with arguments is read
 // as a call, which is how sequence instances appear inside sequences.

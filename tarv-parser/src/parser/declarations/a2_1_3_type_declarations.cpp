@@ -38,7 +38,7 @@ Result<Piece> variable_data_declaration(TokenStream& s) {
 }  // namespace
 
 TARV_RULE(data_declaration,
-  alt(variable_data_declaration,
+  alt(starts_like(kVariableForm, variable_data_declaration),
       node(DataDeclarationVariant::TypeDeclaration, type_declaration_parser),
       node(DataDeclarationVariant::PackageImportDeclaration, package_import_declaration_parser),
       node(DataDeclarationVariant::NettypeDeclaration, nettype_declaration_parser)))

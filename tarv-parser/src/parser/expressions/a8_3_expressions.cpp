@@ -195,6 +195,7 @@ constexpr auto kModulePathPrefix =
 Result<Piece> expression_bp_parser(TokenStream& s, BindingPower min) {
   return memoized(s, kExpression, min, [min](TokenStream& s) { return expression_body(s, min); });
 }
+TARV_FIRST(expression_bp_parser, kBasicExpression)
 TARV_RULE(expression, arg(expression_bp_parser, 0))
 
 // An attribute value parses differently (see small_family_loop); the memo keeps
@@ -205,6 +206,7 @@ Result<Piece> constant_expression_bp_parser(TokenStream& s, BindingPower min) {
     return small_family_loop(s, kConstantFamily, first, min);
   });
 }
+TARV_FIRST(constant_expression_bp_parser, kConstantPrefix)
 TARV_RULE(constant_expression, arg(constant_expression_bp_parser, 0))
 
 Result<Piece> module_path_expression_bp_parser(TokenStream& s, BindingPower min) {
@@ -213,6 +215,7 @@ Result<Piece> module_path_expression_bp_parser(TokenStream& s, BindingPower min)
     return small_family_loop(s, kModulePathFamily, first, min);
   });
 }
+TARV_FIRST(module_path_expression_bp_parser, kModulePathPrefix)
 TARV_RULE(module_path_expression, arg(module_path_expression_bp_parser, 0))
 
 // --- increments, decrements and tagged unions

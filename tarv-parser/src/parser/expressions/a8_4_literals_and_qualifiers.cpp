@@ -26,7 +26,7 @@ constexpr int time_unit_of(const SpannedToken& t) noexcept {
 // The unit is simply the next token, whatever lay between them in the text.
 TARV_RULE(time_literal, alt(node(TimeLiteralVariant::FixedPointNumber, fixed_point_number_parser, time_unit_parser),
                             node(TimeLiteralVariant::UnsignedNumber, unsigned_number_parser, time_unit_parser)))
-TARV_RULE(time_unit, labelled(Label::TimeUnit, token_leaf(NodeKind::TimeUnit, time_unit_of)))
+TARV_RULE(time_unit, labelled(Label::TimeUnit, starts_like(K::SimpleIdentifier, token_leaf(NodeKind::TimeUnit, time_unit_of))))
 
 TARV_RULE(primary_literal, alt(node(PrimaryLiteralVariant::TimeLiteral, time_literal_parser),
                                node(PrimaryLiteralVariant::Number, number_parser),
@@ -42,7 +42,7 @@ TARV_RULE(implicit_class_handle_or_class_scope,
               node(ImplicitClassHandleOrClassScopeVariant::ClassScope, class_scope_parser)))
 
 // A qualifier with neither part is no qualifier: the name stands alone.
-TARV_RULE(class_qualifier, node(NodeKind::ClassQualifier, [](TokenStream& s) -> Result<Piece> {
+TARV_RULE(class_qualifier, node(NodeKind::ClassQualifier, starts_like(alt(K::Local, implicit_class_handle_or_class_scope_parser), [](TokenStream& s) -> Result<Piece> {
   SpanAcc parts(s);
   TARV_TRY(local, combinators::opt_note(s, seq(K::Local, K::ColonColon)));
   if (local) parts.add(*local);
@@ -50,7 +50,7 @@ TARV_RULE(class_qualifier, node(NodeKind::ClassQualifier, [](TokenStream& s) -> 
   if (scope) parts.add(*scope);
   if (!local && !scope) return backtrack_here(s);
   return parts.piece();
-}))
+})))
 
 TARV_RULE(class_qualifier_or_package_scope,
           alt(node(ClassQualifierOrPackageScopeVariant::ClassQualifier, class_qualifier_parser),

@@ -11,11 +11,11 @@ namespace {
 // read (its absence noted), and no second attempt without it.
 template <class V, class Scope, class Name, class Hierarchical>
 constexpr auto scoped_or_hierarchical(V scoped, V hierarchical, Scope scope, Name name, Hierarchical hierarchical_name) {
-  return [=](TokenStream& s) -> Result<Piece> {
+  return starts_like(alt(seq(scope, name), hierarchical_name), [=](TokenStream& s) -> Result<Piece> {
     TARV_TRY(read, combinators::opt_note(s, lift(scope)));
     if (read) return extend(s, scoped, *read, name);
     return node(hierarchical, hierarchical_name)(s);
-  };
+  });
 }
 
 }  // namespace

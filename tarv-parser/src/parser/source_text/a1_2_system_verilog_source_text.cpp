@@ -100,6 +100,7 @@ struct AnsiHeaderPart : Part {
     s.rewind(start);
     return backtrack_here(s);
   }
+  first::FirstSet first(const first::FirstCx& cx) const { return grammar::detail::first_of(header, cx); }
 };
 
 // Modules, interfaces and programs are declared alike: a non-ANSI header (a

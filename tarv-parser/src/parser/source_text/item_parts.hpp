@@ -40,6 +40,13 @@ struct AttributedChoice : Part {
         },
         forms);
   }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = cx.of(first::key_of(&attribute_instance_vec_parser));
+    first::FirstSet either;
+    std::apply([&](const auto&... f) { (either.unite(grammar::detail::first_of(f.part, cx)), ...); }, forms);
+    r.then(either);
+    return r;
+  }
 };
 template <class... Forms>
 constexpr auto attributed(Forms... forms) {
@@ -55,6 +62,7 @@ struct SilentToken : Part {
     if (!r.ok()) return std::move(r).take_failure();
     return Piece();
   }
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::token(kind); }
 };
 constexpr SilentToken silent(TokenKind kind) { return {{}, kind}; }
 

@@ -1,0 +1,127 @@
+// First sets: which tokens each rule can start with, worked out once per
+// process from the rule bodies themselves, so that the fast pass refuses a
+// rule at once where it could only have backtracked on its first token.
+//
+// The sets over-approximate: a part the analysis cannot see into (a
+// hand-written step, a function it has no body for) may start with anything
+// and may be empty, and a repetition whose element may be empty may end the
+// parse with a Cut at any token, so it too counts as starting with anything.
+// A refusal is therefore always one the rule itself would have made: a
+// Backtrack at its first token, with nothing consumed and nothing built. The
+// exact pass never consults the sets, so errors keep every expectation.
+#pragma once
+#include <atomic>
+#include <bitset>
+#include <cstdint>
+
+#include "tarv_parser/parser/token_stream.hpp"
+
+namespace tarv_parser::parser::first {
+
+using lexer::tokens::kTokenKindCount;
+using lexer::tokens::TokenKind;
+
+struct FirstSet {
+  std::bitset<kTokenKindCount> tokens;
+  bool nullable = false;  // may succeed consuming nothing
+  bool any = false;       // may start with (or Cut at) any token
+
+  static FirstSet anything() {
+    FirstSet f;
+    f.nullable = f.any = true;
+    return f;
+  }
+  static FirstSet empty() {
+    FirstSet f;
+    f.nullable = true;
+    return f;
+  }
+  static FirstSet token(TokenKind k) {
+    FirstSet f;
+    f.tokens.set(static_cast<std::size_t>(k));
+    return f;
+  }
+  // Alternatives: either may start.
+  void unite(const FirstSet& o) {
+    tokens |= o.tokens;
+    nullable |= o.nullable;
+    any |= o.any;
+  }
+  // Sequence: `o` starts the whole only where this part may be empty.
+  void then(const FirstSet& o) {
+    if (!nullable) return;
+    tokens |= o.tokens;
+    any |= o.any;
+    nullable = o.nullable;
+  }
+  bool operator==(const FirstSet&) const = default;
+};
+
+class FirstCx;
+using ComputeFn = FirstSet (*)(const FirstCx&);
+
+// What the fast pass tests: one bit per token kind, plus one for the end of
+// the input (set when the rule may be empty).
+struct Gate {
+  std::bitset<kTokenKindCount + 1> admits;
+};
+
+// One rule the analysis knows: the function callers name, how to compute its
+// set from the current sets of the others, and, once analysed, its gate.
+// Registrations are namespace-scope objects of the rule files.
+class Registration {
+ public:
+  Registration(const void* fn, ComputeFn compute, const char* name);
+  Registration(const Registration&) = delete;
+  Registration& operator=(const Registration&) = delete;
+
+  const void* fn() const noexcept { return fn_; }
+  ComputeFn compute() const noexcept { return compute_; }
+  const char* name() const noexcept { return name_; }
+  // The gate, analysing every registered rule on first use.
+  const Gate& gate() const {
+    const Gate* g = gate_.load(std::memory_order_acquire);
+    return g ? *g : analysed_gate();
+  }
+  void set_gate(const Gate* g) const noexcept { gate_.store(g, std::memory_order_release); }
+
+ private:
+  const Gate& analysed_gate() const;
+
+  const void* fn_;
+  ComputeFn compute_;
+  const char* name_;
+  mutable std::atomic<const Gate*> gate_{nullptr};
+};
+
+// The sets as the fixpoint iteration has them so far.
+class FirstCx {
+ public:
+  // The current set of the rule whose function is `fn`; anything for a
+  // function that has no registration.
+  virtual const FirstSet& of(const void* fn) const = 0;
+
+ protected:
+  ~FirstCx() = default;
+};
+
+template <class F>
+const void* key_of(F* fn) noexcept {
+  return reinterpret_cast<const void*>(fn);
+}
+
+// In the fast pass, whether the rule registered as `r` can start at the
+// current token; always true with error detail.
+inline bool admits(const TokenStream& s, const Registration& r) {
+  if (s.exact_errors()) return true;
+  const SpannedToken* next = s.peek();
+  return r.gate().admits.test(next ? static_cast<std::size_t>(next->token.kind) : kTokenKindCount);
+}
+
+// For tools and tests: the registered rules, and the analysed set of the rule
+// whose function is `fn` (null for a function with no registration).
+std::size_t registered_count();
+const Registration& registration(std::size_t i);
+const FirstSet* set_of(const void* fn);
+
+}  // namespace tarv_parser::parser::first

@@ -1,0 +1,91 @@
+// The registry of rule bodies and the one analysis of their first sets: a
+// least fixpoint, every set starting empty and growing until none changes.
+#include "tarv_parser/parser/first_sets.hpp"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace tarv_parser::parser::first {
+
+namespace {
+
+std::vector<const Registration*>& registry() {
+  static std::vector<const Registration*> all;
+  return all;
+}
+
+struct Analysis final : FirstCx {
+  std::unordered_map<const void*, std::size_t> index;
+  std::vector<FirstSet> sets;
+  std::vector<Gate> gates;
+  FirstSet unknown = FirstSet::anything();
+
+  const FirstSet& of(const void* fn) const override {
+    auto it = index.find(fn);
+    return it == index.end() ? unknown : sets[it->second];
+  }
+};
+
+const Analysis& analysis() {
+  // Built once, after every rule file's registrations (they run at load time,
+  // before any parse can start).
+  static const std::unique_ptr<Analysis> done = [] {
+    auto a = std::make_unique<Analysis>();
+    const auto& all = registry();
+    a->sets.resize(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) a->index.emplace(all[i]->fn(), i);
+    // Sets only grow, and are bounded: the loop ends.
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (std::size_t i = 0; i < all.size(); ++i) {
+        FirstSet next = all[i]->compute()(*a);
+        next.unite(a->sets[i]);
+        if (!(next == a->sets[i])) {
+          a->sets[i] = next;
+          changed = true;
+        }
+      }
+    }
+    a->gates.resize(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const FirstSet& f = a->sets[i];
+      Gate& g = a->gates[i];
+      if (f.any || f.nullable) {
+        g.admits.set();
+        g.admits.set(kTokenKindCount, f.nullable);
+      } else {
+        for (std::size_t k = 0; k < kTokenKindCount; ++k) g.admits.set(k, f.tokens.test(k));
+      }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) all[i]->set_gate(&a->gates[i]);
+    return a;
+  }();
+  return *done;
+}
+
+}  // namespace
+
+Registration::Registration(const void* fn, ComputeFn compute, const char* name)
+    : fn_(fn), compute_(compute), name_(name) {
+  registry().push_back(this);
+}
+
+const Gate& Registration::analysed_gate() const {
+  const Analysis& a = analysis();
+  auto it = a.index.find(fn_);
+  return a.gates[it->second];
+}
+
+const FirstSet* set_of(const void* fn) {
+  const Analysis& a = analysis();
+  auto it = a.index.find(fn);
+  return it == a.index.end() ? nullptr : &a.sets[it->second];
+}
+
+std::size_t registered_count() { return registry().size(); }
+
+const Registration& registration(std::size_t i) { return *registry().at(i); }
+
+}  // namespace tarv_parser::parser::first

@@ -35,6 +35,8 @@
 //   memo(kRule, p)        p's outcome remembered by position and grammar context
 //   look(p) / not_followed_by(p)   look-aheads that leave the position
 //   fast_needs_ahead(K::X) the fast pass's refusal where no X follows a primary-like run
+//   fast_peek(n, K::X)    the fast pass's refusal where the token n ahead is no X
+//   fast_after_identifier(K::X, K::Y)  the same where an identifier is next and no X or Y follows it
 //   labelled(Label::X, p) the label appended to p's failure
 //   in_context(Context::X, p)      p with a grammar-context flag set
 //   one_of(K::A, ...)     the first of the tokens that matches (no node)
@@ -671,6 +673,7 @@ inline constexpr std::uint32_t kAheadScanLimit = 64;
 
 struct FastNeedsAheadPart : Part {
   TokenKind kind;
+  TokenKind other;  // a second kind that will do, or `kind` again
   bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
     if (s.exact_errors()) return true;
     const auto tokens = s.tokens();
@@ -678,7 +681,7 @@ struct FastNeedsAheadPart : Part {
     for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
       if (read == detail::kAheadScanLimit) return true;  // out of patience: let the parts decide
       const TokenKind k = tokens[i].token.kind;
-      if (k == kind) return true;
+      if (k == kind || k == other) return true;
       if (k == K::Paren || k == K::Bracket || k == K::Brace) {
         // A run nests its brackets properly: what they hold is skipped whole.
         const std::uint32_t close = s.closing_bracket(i);
@@ -703,7 +706,47 @@ struct FastNeedsAheadPart : Part {
 // run is followed by `kind` (`fast_needs_ahead(K::Apost), casting_type_parser,
 // K::Apost`): then it refuses only what would have backtracked, and the parse
 // takes the same path and builds the same tree, only sooner.
-constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind) { return {{}, kind}; }
+constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind) { return {{}, kind, kind}; }
+// The same where either of two kinds will do.
+constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind, TokenKind other) { return {{}, kind, other}; }
+
+struct FastPeekPart : Part {
+  std::uint32_t offset;
+  TokenKind kind;
+  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+    if (s.exact_errors()) return true;
+    if (s.remaining() > offset && s.tokens()[s.position() + offset].token.kind == kind) return true;
+    fail = backtrack_here(s);
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
+};
+// In the fast pass only, refuses at once (a Backtrack) unless the token
+// `offset` places ahead is of `kind`; with error detail it always passes. Put
+// it only before parts that need that token there to succeed.
+constexpr FastPeekPart fast_peek(std::uint32_t offset, TokenKind kind) { return {{}, offset, kind}; }
+
+struct FastAfterIdentifierPart : Part {
+  TokenKind kind;
+  TokenKind other;
+  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+    if (s.exact_errors() || s.remaining() < 2) return true;
+    const auto tokens = s.tokens();
+    const TokenKind first = tokens[s.position()].token.kind;
+    if (first != K::SimpleIdentifier && first != K::EscapedIdentifier) return true;
+    const TokenKind second = tokens[s.position() + 1].token.kind;
+    if (second == kind || second == other) return true;
+    fail = backtrack_here(s);
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
+};
+// In the fast pass only, refuses at once (a Backtrack) where an identifier is
+// next and neither `kind` nor `other` follows it: the guard of scopes, which
+// start with a name only as `name::` or `name #(...)`.
+constexpr FastAfterIdentifierPart fast_after_identifier(TokenKind kind, TokenKind other) { return {{}, kind, other}; }
 
 // Sets grammar-context flags for the scope's lifetime.
 class ContextScope {

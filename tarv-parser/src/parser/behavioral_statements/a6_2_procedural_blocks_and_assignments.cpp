@@ -56,9 +56,9 @@ TARV_RULE(variable_assignment,
           node(NodeKind::VariableAssignment, variable_lvalue_parser, K::Eq, expression_parser))
 
 TARV_RULE(implicit_class_handle_or_class_scope_or_package_scope,
-          alt(node(ImplicitClassHandleOrClassScopeOrPackageScopeVariant::ImplicitClassHandle,
+          seq(fast_after_identifier(K::ColonColon, K::Pound), alt(node(ImplicitClassHandleOrClassScopeOrPackageScopeVariant::ImplicitClassHandle,
                    implicit_class_handle_parser, K::Period),
               node(ImplicitClassHandleOrClassScopeOrPackageScopeVariant::ClassScope, class_scope_parser),
-              node(ImplicitClassHandleOrClassScopeOrPackageScopeVariant::PackageScope, package_scope_parser)))
+              node(ImplicitClassHandleOrClassScopeOrPackageScopeVariant::PackageScope, package_scope_parser))))
 
 }  // namespace tarv_parser::parser::behavioral_statements::procedural_blocks_and_assignments

@@ -223,8 +223,9 @@ TARV_RULE(module_path_expression, arg(module_path_expression_bp_parser, 0))
 TARV_RULE(inc_or_dec_expression,
           alt(node(IncOrDecExpressionVariant::Prefix, inc_or_dec_operator_parser, attribute_instance_vec_parser,
                    variable_lvalue_parser),
-              node(IncOrDecExpressionVariant::Postfix, variable_lvalue_parser, attribute_instance_vec_parser,
-                   inc_or_dec_operator_parser)))
+              // Every operand tries this form: the fast pass first looks for the operator.
+              node(IncOrDecExpressionVariant::Postfix, fast_needs_ahead(K::PlusPlus, K::MinusMinus),
+                   variable_lvalue_parser, attribute_instance_vec_parser, inc_or_dec_operator_parser)))
 
 TARV_RULE(tagged_union_expression, node(NodeKind::TaggedUnionExpression, K::Tagged, member_identifier_parser, opt(primary_parser)))
 

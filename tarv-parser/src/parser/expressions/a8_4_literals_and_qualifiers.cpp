@@ -24,8 +24,12 @@ constexpr int time_unit_of(const SpannedToken& t) noexcept {
 }  // namespace
 
 // The unit is simply the next token, whatever lay between them in the text.
-TARV_RULE(time_literal, alt(node(TimeLiteralVariant::FixedPointNumber, fixed_point_number_parser, time_unit_parser),
-                            node(TimeLiteralVariant::UnsignedNumber, unsigned_number_parser, time_unit_parser)))
+// A unit is an identifier: without one after the number the fast pass looks no further.
+TARV_RULE(time_literal,
+          alt(node(TimeLiteralVariant::FixedPointNumber, fast_peek(1, K::SimpleIdentifier), fixed_point_number_parser,
+                   time_unit_parser),
+              node(TimeLiteralVariant::UnsignedNumber, fast_peek(1, K::SimpleIdentifier), unsigned_number_parser,
+                   time_unit_parser)))
 TARV_RULE(time_unit, labelled(Label::TimeUnit, starts_like(K::SimpleIdentifier, token_leaf(NodeKind::TimeUnit, time_unit_of))))
 
 TARV_RULE(primary_literal, alt(node(PrimaryLiteralVariant::TimeLiteral, time_literal_parser),
@@ -52,9 +56,12 @@ TARV_RULE(class_qualifier, node(NodeKind::ClassQualifier, starts_like(alt(K::Loc
   return parts.piece();
 })))
 
+// Tried before every name of an expression: the fast pass first looks for the
+// `::` or `#` a scope's name needs after it.
 TARV_RULE(class_qualifier_or_package_scope,
-          alt(node(ClassQualifierOrPackageScopeVariant::ClassQualifier, class_qualifier_parser),
-              node(ClassQualifierOrPackageScopeVariant::PackageScope, package_scope_parser)))
+          seq(fast_after_identifier(K::ColonColon, K::Pound),
+              alt(node(ClassQualifierOrPackageScopeVariant::ClassQualifier, class_qualifier_parser),
+                  node(ClassQualifierOrPackageScopeVariant::PackageScope, package_scope_parser))))
 
 // A cast needs its `'` after the casting type, whose primaries keep operators
 // and separators within brackets: the fast pass looks for it first, or every

@@ -38,7 +38,9 @@ TARV_RULE(nonrange_variable_lvalue,
                hierarchical_variable_identifier_parser, nonrange_select_parser))
 
 TARV_RULE(implicit_class_handle_or_package_scope,
-          alt(node(ImplicitClassHandleOrPackageScopeVariant::ImplicitClassHandle, implicit_class_handle_parser, K::Period),
-              node(ImplicitClassHandleOrPackageScopeVariant::PackageScope, package_scope_parser)))
+          seq(fast_after_identifier(K::ColonColon, K::ColonColon),
+              alt(node(ImplicitClassHandleOrPackageScopeVariant::ImplicitClassHandle, implicit_class_handle_parser,
+                       K::Period),
+                  node(ImplicitClassHandleOrPackageScopeVariant::PackageScope, package_scope_parser))))
 
 }  // namespace tarv_parser::parser::expressions::expression_left_side_values

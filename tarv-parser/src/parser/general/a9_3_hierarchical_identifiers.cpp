@@ -25,7 +25,8 @@ constexpr auto scoped_or_hierarchical(V scoped, V hierarchical, Scope scope, Nam
 // `.`: the selects of the last name are left to the caller.
 TARV_RULE(hierarchical_identifier,
           node(NodeKind::HierarchicalIdentifier, opt(K::DollarRoot, K::Period),
-               many(identifier_parser, constant_bit_select_parser, K::Period, look(identifier_parser)),
+               many(fast_needs_ahead(K::Period), identifier_parser, constant_bit_select_parser, K::Period,
+                    look(identifier_parser)),
                identifier_parser))
 
 TARV_RULE(hierarchical_array_identifier, node(NodeKind::HierarchicalArrayIdentifier, hierarchical_identifier_parser))

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
       SnapshotRef snap = build_snapshot(out.root(), names);
       out = parser::ParseOutcome();
       auto t2 = Clock::now();
-      NodeIteratorValue it{{NodeValue(snap, 0)}};
+      NodeIteratorValue it{{NodeValue(snap, snap.get()->root)}};
       count = 0;
       while (it.next()) ++count;
       auto t3 = Clock::now();

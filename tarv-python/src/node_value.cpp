@@ -47,7 +47,7 @@ std::size_t chain_nodes(const SpanValue& s) {
 
 std::size_t TreeSnapshot::bytes() const noexcept {
   std::size_t n = sizeof(*this) + nodes.capacity() * sizeof(SnapshotNode) +
-                  places.capacity() * sizeof(SpanValue);
+                  children.capacity() * sizeof(std::uint32_t) + places.capacity() * sizeof(SpanValue);
   for (const SpanValue& p : places) n += chain_nodes(p) * sizeof(SpanValue);
   return n;
 }
@@ -78,21 +78,37 @@ SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names) {
     last_place = it->second;
     return it->second;
   };
-  // First the nodes that the root reaches, level by level, so that a node's children are
-  // contiguous (the arena may also hold nodes of abandoned alternatives); then each copied
-  // into a table of exactly that size.
+  if (tree.compacted()) {
+    // Every node is reachable and children come before parents: copy them in order.
+    const auto recs = tree.compacted_nodes();
+    const auto refs = tree.compacted_refs();
+    snap->nodes.resize(recs.size());
+    snap->children.assign(refs.begin(), refs.end());
+    for (std::size_t i = 0; i < recs.size(); ++i) {
+      const tarv_syntax::NodeRec& r = recs[i];
+      const std::uint32_t next = i + 1 < recs.size() ? recs[i + 1].first_child : static_cast<std::uint32_t>(refs.size());
+      snap->nodes[i] = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), r.first_child,
+                                    next - r.first_child, static_cast<std::uint16_t>(r.kind)};
+    }
+    snap->root = root.id();
+    return ref;
+  }
+  // Otherwise the nodes that the root reaches, level by level (the arena may also hold nodes
+  // of abandoned alternatives); then each copied into a table of exactly that size.
   std::vector<tarv_syntax::NodeId> from{root.id()};  // the arena id of each copied node
   for (std::size_t i = 0; i < from.size(); ++i) {
     const auto kids = tree.children_of(from[i]);
     from.insert(from.end(), kids.begin(), kids.end());
   }
   snap->nodes.resize(from.size());
+  snap->children.resize(from.size() - 1);
   auto next_child = static_cast<std::uint32_t>(1);
   for (std::size_t i = 0; i < from.size(); ++i) {
     const tarv_syntax::NodeRec& r = tree.rec(from[i]);
     const auto kids = static_cast<std::uint32_t>(tree.children_of(from[i]).size());
-    snap->nodes[i] = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), next_child,
+    snap->nodes[i] = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), next_child - 1,
                                   kids, static_cast<std::uint16_t>(r.kind)};
+    for (std::uint32_t k = 0; k < kids; ++k) snap->children[next_child - 1 + k] = next_child + k;
     next_child += kids;
   }
   return ref;
@@ -127,7 +143,7 @@ struct NodeView {
   }
   NodeView child(std::size_t i) const noexcept {
     if (own) return of(own->children[i]);
-    return {snap, nullptr, rec().first_child + static_cast<std::uint32_t>(i)};
+    return {snap, nullptr, snap->child(index, i)};
   }
   // The very same node (so the same subtree): equal without a look inside.
   bool same(const NodeView& o) const noexcept {
@@ -190,7 +206,7 @@ std::size_t NodeValue::child_count() const noexcept { return NodeView::of(*this)
 
 NodeValue NodeValue::child(std::size_t i) const {
   if (own_) return own_->children[i];
-  return NodeValue(snapshot_, snapshot_.get()->nodes[index_].first_child + static_cast<std::uint32_t>(i));
+  return NodeValue(snapshot_, snapshot_.get()->child(index_, i));
 }
 
 std::vector<NodeValue> NodeValue::children() const {

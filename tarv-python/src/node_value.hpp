@@ -13,9 +13,10 @@
 
 namespace tarv_python {
 
-// One node of a snapshot: 24 bytes. Children are contiguous, so a node names its first child
-// and their count; `place` is the index of the span's file name and links in the snapshot's
-// table of places (0: the empty span, which has neither).
+// One node of a snapshot: 24 bytes, plus 4 in the snapshot's child list for the node's place
+// among its parent's children. A node's children are the nodes listed in its run of that list
+// (`first_child`, `child_count` long); `place` is the index of the span's file name and links
+// in the snapshot's table of places (0: the empty span, which has neither).
 struct SnapshotNode {
   std::uint32_t start;
   std::uint32_t end;
@@ -32,7 +33,9 @@ static_assert(sizeof(SnapshotNode) == 24);
 // while the interpreter lock is held.
 class TreeSnapshot {
  public:
-  std::vector<SnapshotNode> nodes;  // the root is node 0
+  std::vector<SnapshotNode> nodes;
+  std::vector<std::uint32_t> children;  // node indices, each node's run in turn
+  std::uint32_t root = 0;
   // A span without its byte range: the file name (shared, one copy per file) and both link
   // chains. Tokens of the same place (every token of the main file) share one entry.
   std::vector<SpanValue> places;
@@ -41,6 +44,7 @@ class TreeSnapshot {
   std::string_view name(std::uint32_t i) const noexcept {
     return tarv_syntax::node_kind_name(static_cast<tarv_syntax::NodeKind>(nodes[i].kind));
   }
+  std::uint32_t child(std::uint32_t i, std::size_t n) const noexcept { return children[nodes[i].first_child + n]; }
 
  private:
   friend class SnapshotRef;
@@ -69,8 +73,9 @@ class SnapshotRef {
   TreeSnapshot* p_ = nullptr;
 };
 
-// Copies the tree below `root` into a new snapshot, without recursion. File names are shared
-// through `names`.
+// Copies the tree below `root` into a new snapshot, without recursion (in one pass in order
+// when the tree is compacted, as the parse leaves it); its root is node `root`. File names are
+// shared through `names`.
 SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names);
 
 struct OwnedNode;

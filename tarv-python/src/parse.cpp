@@ -30,7 +30,9 @@ binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::Sp
   FileNames names;
   switch (outcome.status) {
     case ParseOutcome::Status::Ok: {
-      NodeValue root(build_snapshot(outcome.root(), names), 0);
+      SnapshotRef snap = build_snapshot(outcome.root(), names);
+      const std::uint32_t at = snap.get()->root;
+      NodeValue root(std::move(snap), at);
       outcome = ParseOutcome();  // the arena goes before the Python objects are made
       return to_python(st, ParserResultValue{ParserResultValue::Ok{std::move(root)}});
     }

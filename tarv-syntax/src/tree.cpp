@@ -138,6 +138,7 @@ void Tree::compact(std::span<NodeId> roots) {
   for (NodeId& r : roots) r = slot(r);
   work_ = std::move(out);
   kept_ = KeptRegion{};
+  compacted_ = true;
 }
 
 }  // namespace tarv_syntax

@@ -46,11 +46,12 @@ ParseOutcome run_stream(std::span<const SpannedToken> tokens, RuleFn rule, Token
   return out;
 }
 
-ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenStream::Options options) {
+ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenStream::Options options,
+                      bool compact) {
   ParseOutcome out = run_stream(tokens, rule, options);
   // With the stream and its memo gone, the tree keeps only what the roots
   // reach: nothing of remembered outcomes that went unused.
-  if (out.status == ParseOutcome::Status::Ok) out.tree.compact(out.roots);
+  if (compact && out.status == ParseOutcome::Status::Ok) out.tree.compact(out.roots);
   return out;
 }
 
@@ -61,14 +62,14 @@ ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, Parse
     if (options.two_pass) {
       // Errors never steer the parse, so the fast pass takes the same path
       // and builds the same tree; only a failure needs the second pass.
-      ParseOutcome fast = run_pass(tokens, rule, {false, options.memo});
+      ParseOutcome fast = run_pass(tokens, rule, {false, options.memo}, options.compact);
       if (fast.status != ParseOutcome::Status::Error) return fast;
-      ParseOutcome exact = run_pass(tokens, rule, {true, options.memo});
+      ParseOutcome exact = run_pass(tokens, rule, {true, options.memo}, options.compact);
       if (exact.status == ParseOutcome::Status::Ok)
         return internal("the parser took different paths with and without error detail");
       return exact;
     }
-    return run_pass(tokens, rule, {true, options.memo});
+    return run_pass(tokens, rule, {true, options.memo}, options.compact);
   } catch (const StackExhausted& e) {
     ParseOutcome out;
     out.status = ParseOutcome::Status::StackExhausted;

@@ -43,7 +43,9 @@ std::unique_ptr<Parsed> parse_expression(std::string src) {
 
 NodeValue snapshot_of(const Parsed& p) {
   FileNames names;
-  return NodeValue(build_snapshot(p.out.root(), names), 0);
+  SnapshotRef snap = build_snapshot(p.out.root(), names);
+  const std::uint32_t root = snap.get()->root;
+  return NodeValue(std::move(snap), root);
 }
 
 // Runs `fn` on a thread with a 256 KiB stack: whatever it walks must not recurse.
@@ -104,15 +106,15 @@ TEST(TreeSnapshot, PlacesAreSharedAndNodesAreSmall) {
   SnapshotRef snap = build_snapshot(p->out.root(), names);
   // Every token lies in the main file without links: one place besides the empty span.
   EXPECT_EQ(snap.get()->places.size(), 2u);
-  EXPECT_LE(snap.get()->bytes(), snap.get()->nodes.size() * 24 + 1024);
-  // Children are contiguous and follow their parent.
+  EXPECT_LE(snap.get()->bytes(), snap.get()->nodes.size() * 28 + 1024);
+  // Every node but the root is the child of exactly one node.
   const auto& nodes = snap.get()->nodes;
+  std::vector<int> parents(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].child_count > 0) {
-      EXPECT_GT(nodes[i].first_child, i);
-    }
-    EXPECT_LE(std::size_t{nodes[i].first_child} + nodes[i].child_count, nodes.size());
+    ASSERT_LE(std::size_t{nodes[i].first_child} + nodes[i].child_count, snap.get()->children.size());
+    for (std::uint32_t k = 0; k < nodes[i].child_count; ++k) ++parents.at(snap.get()->child(i, k));
   }
+  for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(parents[i], i == snap.get()->root ? 0 : 1) << i;
 }
 
 TEST(NodeValue, SettersCopyOnWrite) {

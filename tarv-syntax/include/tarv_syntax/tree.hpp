@@ -126,6 +126,7 @@ class Tree {
   }
 
   NodeId add(NodeKind kind, std::uint16_t variant, PackedSpan span, std::span<const NodeId> children) {
+    compacted_ = false;
     return work_.add(NodeRec{span, 0, kind, variant}, children);
   }
 
@@ -142,6 +143,13 @@ class Tree {
   // Leaves only the nodes that `roots` reach, children before parents, in one
   // region, and rewrites `roots` to their new ids.
   void compact(std::span<NodeId> roots);
+  // Since the last compact(), with nothing added: one region of reachable
+  // nodes, children before parents, whose ids are their indices here. A node's
+  // children are its run of `compacted_refs()` from its `first_child` to the
+  // next node's (to the end for the last node).
+  bool compacted() const noexcept { return compacted_; }
+  std::span<const NodeRec> compacted_nodes() const noexcept { return work_.nodes; }
+  std::span<const NodeId> compacted_refs() const noexcept { return work_.refs; }
 
   std::size_t bytes_used() const noexcept { return work_.bytes() + kept_.bytes(); }
 
@@ -175,6 +183,7 @@ class Tree {
   SpanSource spans_;
   Region work_;
   KeptRegion kept_;
+  bool compacted_ = false;
 };
 
 // A non-owning reference to one node; valid while its tree (and the tokens and

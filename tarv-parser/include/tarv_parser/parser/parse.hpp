@@ -20,6 +20,9 @@ struct ParseOptions {
   // Parse once without building errors, then again with errors only if that
   // fails. Off: a single pass that builds errors as it goes.
   bool two_pass = true;
+  // Leave only what the roots reach in the tree (and free the rest). Off for a
+  // caller that copies the tree out from the roots at once and drops it.
+  bool compact = true;
 };
 
 struct ParseOutcome {

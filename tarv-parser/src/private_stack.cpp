@@ -104,25 +104,89 @@ class Mapping {
   return rc == 0;
 }
 
+
+// The stack of the thread's last call, kept for its next one: mapping a stack and faulting in
+// its first pages cost more than parsing a small file. After each call the pages below the top
+// kKeepResident bytes are given back, so a deep parse does not leave its stack committed.
+class ThreadStack {
+ public:
+  static constexpr std::size_t kKeepResident = std::size_t{1} << 20;
+
+  ThreadStack() = default;
+  ThreadStack(const ThreadStack&) = delete;
+  ThreadStack& operator=(const ThreadStack&) = delete;
+  ~ThreadStack() {
+    if (base_ != nullptr) ::munmap(base_, size_ + page_);
+  }
+
+  // The bottom of a stack of `size` bytes above a guard page; null when this thread's stack is
+  // in use (a call made from inside a call) or none can be mapped.
+  char* take(std::size_t size, std::size_t page) {
+    if (busy_) return nullptr;
+    if (base_ != nullptr && (size_ != size || page_ != page)) {
+      ::munmap(base_, size_ + page_);
+      base_ = nullptr;
+    }
+    if (base_ == nullptr) {
+      void* p = ::mmap(nullptr, size + page, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+      if (p == MAP_FAILED) return nullptr;
+      // An overflow past the checks faults on the guard page instead of writing below the stack.
+      if (::mprotect(p, page, PROT_NONE) != 0) {
+        ::munmap(p, size + page);
+        return nullptr;
+      }
+      base_ = static_cast<char*>(p);
+      size_ = size;
+      page_ = page;
+    }
+    busy_ = true;
+    return base_ + page_;
+  }
+  void give_back() noexcept {
+    busy_ = false;
+    if (size_ > kKeepResident) ::madvise(base_ + page_, size_ - kKeepResident, MADV_DONTNEED);
+  }
+
+ private:
+  char* base_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t page_ = 0;
+  bool busy_ = false;
+};
+
+thread_local ThreadStack t_stack;
+
+// Runs the job on [bottom, bottom + size), then clears what AddressSanitizer left on it.
+bool run_on(Job& job, char* bottom, std::size_t size) {
+  const bool ran = switch_and_run(job, bottom, size);
+#if defined(TARV_ASAN_FIBERS)
+  // Frames left by an exception may leave their red zones marked; the next use of this
+  // memory must start clean.
+  __asan_unpoison_memory_region(bottom, size);
+#endif
+  return ran;
+}
+
 }  // namespace
 
 void run_on_private_stack(std::size_t bytes, void (*fn)(void*), void* arg) {
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   const std::size_t size = (bytes + page - 1) / page * page;
-  Mapping map(size + page);
-  // An overflow past the checks faults on the guard page instead of writing below the stack.
-  if (map.base() == nullptr || ::mprotect(map.base(), page, PROT_NONE) != 0) {
-    fn(arg);
-    return;
+  bool ran = false;
+  Job job{fn, arg, 0, {}, {}, {}};
+  if (char* bottom = t_stack.take(size, page)) {
+    job.limit = reinterpret_cast<std::uintptr_t>(bottom) + stack_reserve(size);
+    ran = run_on(job, bottom, size);
+    t_stack.give_back();
+  } else {
+    Mapping map(size + page);
+    if (map.base() != nullptr && ::mprotect(map.base(), page, PROT_NONE) == 0) {
+      char* bottom = map.base() + page;
+      job.limit = reinterpret_cast<std::uintptr_t>(bottom) + stack_reserve(size);
+      ran = run_on(job, bottom, size);
+    }
   }
-  char* bottom = map.base() + page;
-  Job job{fn, arg, reinterpret_cast<std::uintptr_t>(bottom) + stack_reserve(size), {}, {}, {}};
-  const bool ran = switch_and_run(job, bottom, size);
-#if defined(TARV_ASAN_FIBERS)
-  // Frames left by an exception may leave their red zones marked; the next mapping at this
-  // address must start clean.
-  __asan_unpoison_memory_region(bottom, size);
-#endif
   if (!ran) {
     fn(arg);
     return;

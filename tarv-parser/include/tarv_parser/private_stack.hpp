@@ -13,12 +13,13 @@ namespace tarv_parser {
 // the same 64 MiB.
 inline constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
 
-// Runs fn(arg) on a stack of `bytes` reserved for this call (pages are committed only as they
-// are touched, and everything is given back when fn returns), on the calling thread. While fn
-// runs, current_thread_stack_limit() is that stack's limit, so the stack guards of recursive
-// code check against it. Below the stack lies a guard page. An exception from fn is thrown
-// again here, on the caller's stack. When no stack can be reserved, fn runs on the caller's
-// own stack, with that stack's limit.
+// Runs fn(arg) on a stack of `bytes`, on the calling thread. Each thread keeps its stack for
+// its next call (pages are committed only as they are touched, and after each call all but the
+// top 1 MiB are given back); a call made while the thread's stack is in use gets one of its own.
+// While fn runs, current_thread_stack_limit() is that stack's limit, so the stack guards of
+// recursive code check against it. Below the stack lies a guard page. An exception from fn is
+// thrown again here, on the caller's stack. When no stack can be reserved, fn runs on the
+// caller's own stack, with that stack's limit.
 void run_on_private_stack(std::size_t bytes, void (*fn)(void*), void* arg);
 
 template <class F>

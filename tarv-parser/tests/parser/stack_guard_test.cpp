@@ -196,4 +196,27 @@ TEST(PrivateStack, LimitFollowsTheStackAndExceptionsReachTheCaller) {
   EXPECT_EQ(outer, after_inner);
 }
 
+TEST(PrivateStack, AThreadReusesItsStackAfterDeepCallsAndExceptions) {
+  const auto frame = [] {
+    std::uintptr_t at = 0;
+    tarv_parser::run_on_private_stack(std::size_t{64} << 20, [&] {
+      char here;
+      at = reinterpret_cast<std::uintptr_t>(&here);
+    });
+    return at;
+  };
+  const auto parse_here = [](std::string src) {
+    const auto toks = lex(src);
+    ParseOutcome out;
+    tarv_parser::run_on_private_stack(std::size_t{64} << 20, [&] { out = parse_rule(toks, whole_list); });
+    return out.status;
+  };
+  const std::uintptr_t first = frame();
+  EXPECT_EQ(parse_here(nested(1'000'000)), ParseOutcome::Status::StackExhausted);
+  EXPECT_THROW(tarv_parser::run_on_private_stack(std::size_t{64} << 20, [] { throw std::runtime_error("x"); }),
+               std::runtime_error);
+  EXPECT_EQ(frame(), first);
+  EXPECT_EQ(parse_here(nested(5'000)), ParseOutcome::Status::Ok);
+}
+
 }  // namespace

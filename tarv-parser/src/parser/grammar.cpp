@@ -11,10 +11,15 @@ Piece detail::NodeBuilder::finish(NodeKind kind, std::uint16_t variant) {
   // the combinators add each part's piece, so the spans and the children agree.
   std::vector<NodeId>& pending = s_.pending();
   const Piece& p = acc_.piece();
-  const NodeId id = s_.tree().add(kind, variant, p.span,
-                                  std::span<const NodeId>(pending.data() + base_, pending.size() - base_));
-  pending.resize(base_);
-  pending.push_back(id);
+  const std::size_t children = pending.size() - base_;
+  const NodeId id = s_.tree().add(kind, variant, p.span, std::span<const NodeId>(pending.data() + base_, children));
+  // The node takes its children's place: overwrite the first rather than shrink and grow.
+  if (children == 0) {
+    pending.push_back(id);
+  } else {
+    pending[base_] = id;
+    pending.resize(base_ + 1);
+  }
   return Piece(p.span, 1);
 }
 

@@ -168,7 +168,16 @@ class Tree {
   struct Region : RegionOf<std::vector<NodeRec>> {
     std::uint32_t add(NodeRec r, std::span<const NodeId> children) {
       r.first_child = static_cast<std::uint32_t>(refs.size());
-      refs.insert(refs.end(), children.begin(), children.end());
+      // Most nodes have one child or two: no range insert for them.
+      switch (children.size()) {
+        case 0: break;
+        case 1: refs.push_back(children[0]); break;
+        case 2:
+          refs.push_back(children[0]);
+          refs.push_back(children[1]);
+          break;
+        default: refs.insert(refs.end(), children.begin(), children.end());
+      }
       nodes.push_back(r);
       return size() - 1;
     }

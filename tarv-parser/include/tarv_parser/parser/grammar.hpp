@@ -35,6 +35,7 @@
 //   memo(kRule, p)        p's outcome remembered by position and grammar context
 //   look(p) / not_followed_by(p)   look-aheads that leave the position
 //   fast_needs_ahead(K::X) the fast pass's refusal where no X follows a primary-like run
+//   fast_needs_ahead_then(K::X, K::Y...)  the same where no X then one of Y follows it
 //   fast_peek(n, K::X)    the fast pass's refusal where the token n ahead is no X
 //   fast_after_identifier(K::X, K::Y)  the same where an identifier is next and no X or Y follows it
 //   labelled(Label::X, p) the label appended to p's failure
@@ -674,6 +675,17 @@ inline constexpr std::uint32_t kAheadScanLimit = 64;
 struct FastNeedsAheadPart : Part {
   TokenKind kind;
   TokenKind other;  // a second kind that will do, or `kind` again
+  // When set, one of these must come right after that token.
+  std::array<TokenKind, 4> then{};
+  std::uint8_t then_count = 0;
+  bool then_ok(const TokenStream& s, std::uint32_t i) const {
+    if (then_count == 0) return true;
+    if (i + 1 >= s.tokens().size()) return false;
+    const TokenKind next = s.tokens()[i + 1].token.kind;
+    for (std::uint8_t t = 0; t < then_count; ++t)
+      if (next == then[t]) return true;
+    return false;
+  }
   bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
     if (s.exact_errors()) return true;
     const auto tokens = s.tokens();
@@ -681,7 +693,10 @@ struct FastNeedsAheadPart : Part {
     for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
       if (read == detail::kAheadScanLimit) return true;  // out of patience: let the parts decide
       const TokenKind k = tokens[i].token.kind;
-      if (k == kind || k == other) return true;
+      if (k == kind || k == other) {
+        if (then_ok(s, i)) return true;
+        break;
+      }
       if (k == K::Paren || k == K::Bracket || k == K::Brace) {
         // A run nests its brackets properly: what they hold is skipped whole.
         const std::uint32_t close = s.closing_bracket(i);
@@ -709,6 +724,12 @@ struct FastNeedsAheadPart : Part {
 constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind) { return {{}, kind, kind}; }
 // The same where either of two kinds will do.
 constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind, TokenKind other) { return {{}, kind, other}; }
+// The same where `kind` must be followed at once by one of `then` (`= new`).
+template <class... Ks>
+constexpr FastNeedsAheadPart fast_needs_ahead_then(TokenKind kind, Ks... then) {
+  static_assert(sizeof...(Ks) >= 1 && sizeof...(Ks) <= 4);
+  return {{}, kind, kind, {static_cast<TokenKind>(then)...}, static_cast<std::uint8_t>(sizeof...(Ks))};
+}
 
 struct FastPeekPart : Part {
   std::uint32_t offset;

@@ -17,14 +17,18 @@ TARV_RULE(final_construct, node(NodeKind::FinalConstruct, K::Final, function_sta
 
 // Tried in an order of its own: the `new` forms first, then an assignment
 // with an intra-assignment control, which needs the control, so that a plain
-// `a = b` falls through to the operator assignment.
+// `a = b` falls through to the operator assignment. The fast pass first looks
+// for the `=` and what must follow it.
 TARV_RULE(blocking_assignment,
-          alt(node(BlockingAssignmentVariant::DynamicArrayNew, nonrange_variable_lvalue_parser, K::Eq,
-                   dynamic_array_new_parser),
+          alt(node(BlockingAssignmentVariant::DynamicArrayNew, fast_needs_ahead_then(K::Eq, K::New),
+                   nonrange_variable_lvalue_parser, K::Eq, dynamic_array_new_parser),
+              // A class scope may stand before its `new`.
               node(BlockingAssignmentVariant::ClassNew,
+                   fast_needs_ahead_then(K::Eq, K::New, K::SimpleIdentifier, K::EscapedIdentifier, K::DollarUnit),
                    opt(implicit_class_handle_or_class_scope_or_package_scope_parser),
                    hierarchical_variable_identifier_parser, select_parser, K::Eq, class_new_parser),
-              node(BlockingAssignmentVariant::DelayOrEventControl, variable_lvalue_parser, K::Eq,
+              node(BlockingAssignmentVariant::DelayOrEventControl,
+                   fast_needs_ahead_then(K::Eq, K::Pound, K::At, K::Repeat), variable_lvalue_parser, K::Eq,
                    delay_or_event_control_parser, expression_parser),
               node(BlockingAssignmentVariant::OperatorAssignment, operator_assignment_parser),
               node(BlockingAssignmentVariant::IncOrDecExpression, inc_or_dec_expression_parser)))

@@ -43,6 +43,7 @@
 //   one_of(K::A, ...)     the first of the tokens that matches (no node)
 //   parenthesised(...), bracketed(...), braced(...), braced_list(e), opt_bracketed(p)
 //   starts_like(f, step)  a hand-written step whose first tokens are those of parts f
+//   fast_empty_unless(K::A, K::B, build, p)  p, or in the fast pass build's empty nodes where no A or B is next
 //
 // Each rule's first set (the tokens it can start with) is worked out from its
 // body once per process (first_sets.hpp); the fast pass refuses a rule at once
@@ -814,6 +815,32 @@ struct StartsLikePart : Part {
 template <class F, class T>
 constexpr auto starts_like(F&& first_like, T&& step) {
   return StartsLikePart<lifted_t<F>, lifted_t<T>>{{}, lift(std::forward<F>(first_like)), lift(std::forward<T>(step))};
+}
+
+// A part that may match nothing, with a shortcut for the fast pass: where the
+// next token is neither `a` nor `b` (nor is there one), `empty(s)` builds at
+// once what `inner` would build there, consuming nothing. Only for parts whose
+// every non-empty match starts with `a` or `b`, and whose empty result is the
+// same wherever that holds; the exact pass always runs `inner`, and the
+// checks that compare the two passes pin the shortcut to it.
+template <class P, class E>
+struct FastEmptyPart : Part {
+  TokenKind a;
+  TokenKind b;
+  P inner;
+  E empty;
+  Result<Piece> operator()(TokenStream& s) const {
+    if (!s.exact_errors()) {
+      const SpannedToken* next = s.peek();
+      if (!next || (next->token.kind != a && next->token.kind != b)) return empty(s);
+    }
+    return inner(s);
+  }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(inner, cx); }
+};
+template <class T, class E>
+constexpr auto fast_empty_unless(TokenKind a, TokenKind b, E empty, T&& inner) {
+  return FastEmptyPart<lifted_t<T>, E>{{}, a, b, lift(std::forward<T>(inner)), empty};
 }
 
 // --- shapes that recur across sections

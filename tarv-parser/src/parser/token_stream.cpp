@@ -46,8 +46,7 @@ void TokenStream::note(VerboseError&& e) {
   note(std::make_unique<VerboseError>(std::move(e)));
 }
 
-void TokenStream::note(std::unique_ptr<VerboseError> e) {
-  if (!e) return;
+void TokenStream::note_detail(std::unique_ptr<VerboseError> e) {
   std::unique_ptr<VerboseError>& slot = notes_.back();
   if (!slot) {
     slot = std::move(e);

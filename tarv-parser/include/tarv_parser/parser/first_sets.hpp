@@ -115,7 +115,7 @@ const void* key_of(F* fn) noexcept {
 inline bool admits(const TokenStream& s, const Registration& r) {
   if (s.exact_errors()) return true;
   const SpannedToken* next = s.peek();
-  return r.gate().admits.test(next ? static_cast<std::size_t>(next->token.kind) : kTokenKindCount);
+  return r.gate().admits[next ? static_cast<std::size_t>(next->token.kind) : kTokenKindCount];
 }
 
 // For tools and tests: the registered rules, and the analysed set of the rule

@@ -90,8 +90,12 @@ class TokenStream {
   bool exact_errors() const noexcept { return options_.exact_errors; }
   // Notes a swallowed failure: stored in the slot, or merged into it.
   void note(VerboseError&& e);
-  void note(std::unique_ptr<VerboseError> e);
-  void note(ParseFailure&& f) { note(std::move(f.detail)); }
+  void note(std::unique_ptr<VerboseError> e) {
+    if (e) note_detail(std::move(e));  // the fast pass has none: nothing to call
+  }
+  void note(ParseFailure&& f) {
+    if (f.detail) note_detail(std::move(f.detail));
+  }
   // The furthest failure noted so far (read by the parse entry); null when none.
   std::unique_ptr<VerboseError>& slot() noexcept { return notes_.front(); }
   // Memoised calls collect their own notes so that a memo hit can replay them.
@@ -125,6 +129,8 @@ class TokenStream {
   void set_context(Context c) noexcept { context_ = c; }
 
  private:
+  void note_detail(std::unique_ptr<VerboseError> e);
+
   std::span<const SpannedToken> tokens_;
   std::vector<std::uint32_t> closers_;  // by position; empty until first asked
   Options options_;

@@ -70,8 +70,10 @@ int main(int argc, char** argv) {
         break;
       }
       parser::ParseOutcome out;
+      parser::ParseOptions options;
+      options.compact = false;  // as parse() runs it: the snapshot copies from the arena
       tarv_parser::run_on_private_stack(std::size_t{64} << 20, [&] {
-        out = rule ? parser::parse_rule(*tokens, rule) : parser::parse(*tokens);
+        out = rule ? parser::parse_rule(*tokens, rule, options) : parser::parse(*tokens, options);
       });
       if (out.status != parser::ParseOutcome::Status::Ok) {
         ok = false;

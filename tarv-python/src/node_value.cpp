@@ -3,6 +3,7 @@
 #include "node_value.hpp"
 
 #include <functional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -78,39 +79,22 @@ SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names) {
     last_place = it->second;
     return it->second;
   };
-  if (tree.compacted()) {
-    // Every node is reachable and children come before parents: copy them in order.
-    const auto recs = tree.compacted_nodes();
-    const auto refs = tree.compacted_refs();
-    snap->nodes.resize(recs.size());
-    snap->children.assign(refs.begin(), refs.end());
-    for (std::size_t i = 0; i < recs.size(); ++i) {
-      const tarv_syntax::NodeRec& r = recs[i];
-      const std::uint32_t next = i + 1 < recs.size() ? recs[i + 1].first_child : static_cast<std::uint32_t>(refs.size());
-      snap->nodes[i] = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), r.first_child,
-                                    next - r.first_child, static_cast<std::uint16_t>(r.kind)};
-    }
-    snap->root = root.id();
-    return ref;
-  }
-  // Otherwise the nodes that the root reaches, level by level (the arena may also hold nodes
-  // of abandoned alternatives); then each copied into a table of exactly that size.
-  std::vector<tarv_syntax::NodeId> from{root.id()};  // the arena id of each copied node
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    const auto kids = tree.children_of(from[i]);
-    from.insert(from.end(), kids.begin(), kids.end());
-  }
-  snap->nodes.resize(from.size());
-  snap->children.resize(from.size() - 1);
-  auto next_child = static_cast<std::uint32_t>(1);
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    const tarv_syntax::NodeRec& r = tree.rec(from[i]);
-    const auto kids = static_cast<std::uint32_t>(tree.children_of(from[i]).size());
-    snap->nodes[i] = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), next_child - 1,
-                                  kids, static_cast<std::uint16_t>(r.kind)};
-    for (std::uint32_t k = 0; k < kids; ++k) snap->children[next_child - 1 + k] = next_child + k;
-    next_child += kids;
-  }
+  // The nodes the root reaches, children before parents, each with its children's places
+  // (the arena may also hold nodes of remembered outcomes that went unused).
+  std::vector<tarv_syntax::NodeId> roots{root.id()};
+  tree.each_reachable(
+      roots,
+      [&](std::size_t nodes, std::size_t refs) {
+        snap->nodes.reserve(nodes);
+        snap->children.reserve(refs);
+      },
+      [&](const tarv_syntax::NodeRec& r, std::span<const tarv_syntax::NodeId> kids, const auto& place) {
+        snap->nodes.push_back(SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor),
+                                           static_cast<std::uint32_t>(snap->children.size()),
+                                           static_cast<std::uint32_t>(kids.size()), static_cast<std::uint16_t>(r.kind)});
+        for (const tarv_syntax::NodeId k : kids) snap->children.push_back(place(k));
+      });
+  snap->root = roots.front();
   return ref;
 }
 

@@ -73,9 +73,9 @@ class SnapshotRef {
   TreeSnapshot* p_ = nullptr;
 };
 
-// Copies the tree below `root` into a new snapshot, without recursion (in one pass in order
-// when the tree is compacted, as the parse leaves it); its root is node `root`. File names are
-// shared through `names`.
+// Copies the tree below `root` into a new snapshot, without recursion, in the tree's own order
+// (the arena need not be compacted first); its root is node `root`. File names are shared
+// through `names`.
 SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names);
 
 struct OwnedNode;

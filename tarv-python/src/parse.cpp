@@ -25,8 +25,11 @@ using tarv_parser::parser::ParseOutcome;
 // thread (Python threads often have small stacks); only the pages it touches are committed.
 binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::SpannedToken> tokens) {
   ParseOutcome outcome;
+  // The snapshot copies what the root reaches straight from the arena: no compaction first.
+  tarv_parser::parser::ParseOptions options;
+  options.compact = false;
   tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes,
-                                    [&] { outcome = tarv_parser::parser::parse(tokens); });
+                                    [&] { outcome = tarv_parser::parser::parse(tokens, options); });
   FileNames names;
   switch (outcome.status) {
     case ParseOutcome::Status::Ok: {

@@ -7,10 +7,6 @@
 namespace tarv_syntax {
 
 namespace {
-// Marks in compact()'s remapping table, never real ids: a region holds fewer
-// than 2^31 - 2 nodes.
-constexpr NodeId kUnreached = kNoNode;
-constexpr NodeId kReached = kNoNode - 1;
 // Working regions up to this many nodes keep their capacity.
 constexpr std::size_t kShrinkAbove = std::size_t{1} << 16;
 }  // namespace
@@ -47,98 +43,22 @@ void Tree::keep(std::span<NodeId> roots, Mark from) {
   }
 }
 
-namespace {
-
-using Runs = std::vector<std::span<const NodeRec>>;
-
-// A region's node records as contiguous runs, in order.
-Runs runs_of(const std::vector<NodeRec>& nodes) { return {std::span<const NodeRec>(nodes)}; }
-Runs runs_of(const detail::NodeSegments& nodes) {
-  Runs out;
-  for (const auto& seg : nodes.segments()) out.emplace_back(seg);
-  return out;
-}
-
-// Calls visit(i, rec, children) for every node of a region, the last first.
-template <class Visit>
-void each_node_backward(const Runs& runs, std::uint32_t count, const std::vector<NodeId>& refs, Visit&& visit) {
-  auto end = static_cast<std::uint32_t>(refs.size());
-  std::uint32_t i = count;
-  for (std::size_t k = runs.size(); k-- > 0;) {
-    for (std::size_t j = runs[k].size(); j-- > 0;) {
-      const NodeRec& r = runs[k][j];
-      visit(--i, r, std::span<const NodeId>(refs.data() + r.first_child, end - r.first_child));
-      end = r.first_child;
-    }
-  }
-}
-
-// The same, the first first.
-template <class Visit>
-void each_node_forward(const Runs& runs, const std::vector<NodeId>& refs, Visit&& visit) {
-  std::uint32_t i = 0;
-  for (std::size_t k = 0; k < runs.size(); ++k) {
-    for (std::size_t j = 0; j < runs[k].size(); ++j) {
-      const NodeRec& r = runs[k][j];
-      auto end = static_cast<std::uint32_t>(refs.size());
-      if (j + 1 < runs[k].size())
-        end = runs[k][j + 1].first_child;
-      else if (k + 1 < runs.size() && !runs[k + 1].empty())
-        end = runs[k + 1][0].first_child;
-      visit(i++, r, std::span<const NodeId>(refs.data() + r.first_child, end - r.first_child));
-    }
-  }
-}
-
-}  // namespace
-
 void Tree::compact(std::span<NodeId> roots) {
-  const std::uint32_t kept = kept_.size();
-  const std::uint32_t work = work_.size();
-  const Runs kept_runs = runs_of(kept_.nodes);
-  const Runs work_runs = runs_of(work_.nodes);
-  // One table over both regions: the kept nodes first, then the working ones,
-  // which is an order with children before parents.
-  std::vector<NodeId> remap(std::size_t{kept} + work, kUnreached);
-  const auto slot = [&](NodeId id) -> NodeId& {
-    return (id & kKeptBit) ? remap[id & ~kKeptBit] : remap[std::size_t{kept} + id];
-  };
-  for (const NodeId r : roots) slot(r) = kReached;
-  std::size_t nodes = 0, refs = 0;
-  const auto mark = [&](std::size_t offset) {
-    return [&, offset](std::uint32_t i, const NodeRec&, std::span<const NodeId> kids) {
-      if (remap[offset + i] == kUnreached) return;
-      ++nodes;
-      refs += kids.size();
-      for (const NodeId c : kids) slot(c) = kReached;
-    };
-  };
-  each_node_backward(work_runs, work, work_.refs, mark(kept));
-  each_node_backward(kept_runs, kept, kept_.refs, mark(0));
-
   Region out;
-  out.nodes.resize(nodes);
-  out.refs.resize(refs);
-  NodeRec* to_node = out.nodes.data();
-  NodeId* to_ref = out.refs.data();
-  NodeId next = 0;
-  const auto copy = [&](std::size_t offset) {
-    return [&, offset](std::uint32_t i, const NodeRec& r, std::span<const NodeId> kids) {
-      NodeId& to = remap[offset + i];
-      if (to == kUnreached) return;
-      *to_node = r;
-      to_node->first_child = static_cast<std::uint32_t>(to_ref - out.refs.data());
-      ++to_node;
-      for (const NodeId c : kids) *to_ref++ = slot(c);
-      to = next++;
-    };
-  };
-  each_node_forward(kept_runs, kept_.refs, copy(0));
-  each_node_forward(work_runs, work_.refs, copy(kept));
-  for (NodeId& r : roots) r = slot(r);
+  each_reachable(
+      roots,
+      [&](std::size_t nodes, std::size_t refs) {
+        out.nodes.reserve(nodes);
+        out.refs.reserve(refs);
+      },
+      [&](const NodeRec& r, std::span<const NodeId> kids, const auto& place) {
+        NodeRec c = r;
+        c.first_child = static_cast<std::uint32_t>(out.refs.size());
+        for (const NodeId k : kids) out.refs.push_back(place(k));
+        out.nodes.push_back(c);
+      });
   work_ = std::move(out);
   kept_ = KeptRegion{};
-  compacted_ = true;
 }
 
 }  // namespace tarv_syntax

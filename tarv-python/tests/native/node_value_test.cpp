@@ -28,7 +28,7 @@ struct Parsed {
   ParseOutcome out;
 };
 
-std::unique_ptr<Parsed> parse_expression(std::string src) {
+std::unique_ptr<Parsed> parse_expression(std::string src, bool compact = true) {
   auto p = std::make_unique<Parsed>();
   p->src = std::move(src);
   pp::TextTokenSource source(p->src, p->file);
@@ -36,7 +36,9 @@ std::unique_ptr<Parsed> parse_expression(std::string src) {
   auto tokens = pp::preprocess(source, state, p->cache);
   EXPECT_TRUE(tokens.has_value());
   if (tokens) p->tokens = std::move(*tokens);
-  p->out = tarv_parser::parser::parse_rule(p->tokens, tarv_parser::parser::find_rule("expression"));
+  tarv_parser::parser::ParseOptions options;
+  options.compact = compact;
+  p->out = tarv_parser::parser::parse_rule(p->tokens, tarv_parser::parser::find_rule("expression"), options);
   EXPECT_EQ(p->out.status, ParseOutcome::Status::Ok) << p->out.message;
   return p;
 }
@@ -115,6 +117,20 @@ TEST(TreeSnapshot, PlacesAreSharedAndNodesAreSmall) {
     for (std::uint32_t k = 0; k < nodes[i].child_count; ++k) ++parents.at(snap.get()->child(i, k));
   }
   for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(parents[i], i == snap.get()->root ? 0 : 1) << i;
+}
+
+// The arena as the parse leaves it also holds the nodes of remembered outcomes nobody used;
+// the snapshot copies only what the root reaches, as from the compacted arena.
+TEST(TreeSnapshot, SameFromTheArenaAsFromItsCompaction) {
+  const std::string src = "f(a[1] + b.c, {d, e}) ? g : h(i[2:3])";
+  auto kept = parse_expression(src, false);
+  auto compacted = parse_expression(src, true);
+  const NodeValue a = snapshot_of(*kept);
+  const NodeValue b = snapshot_of(*compacted);
+  EXPECT_TRUE(a == b);
+  FileNames names;
+  EXPECT_EQ(build_snapshot(kept->out.root(), names).get()->nodes.size(),
+            build_snapshot(compacted->out.root(), names).get()->nodes.size());
 }
 
 TEST(NodeValue, SettersCopyOnWrite) {

@@ -126,7 +126,6 @@ class Tree {
   }
 
   NodeId add(NodeKind kind, std::uint16_t variant, PackedSpan span, std::span<const NodeId> children) {
-    compacted_ = false;
     return work_.add(NodeRec{span, 0, kind, variant}, children);
   }
 
@@ -143,13 +142,13 @@ class Tree {
   // Leaves only the nodes that `roots` reach, children before parents, in one
   // region, and rewrites `roots` to their new ids.
   void compact(std::span<NodeId> roots);
-  // Since the last compact(), with nothing added: one region of reachable
-  // nodes, children before parents, whose ids are their indices here. A node's
-  // children are its run of `compacted_refs()` from its `first_child` to the
-  // next node's (to the end for the last node).
-  bool compacted() const noexcept { return compacted_; }
-  std::span<const NodeRec> compacted_nodes() const noexcept { return work_.nodes; }
-  std::span<const NodeId> compacted_refs() const noexcept { return work_.refs; }
+  // What compact() keeps, without changing the tree: first sizes(nodes, refs),
+  // how many nodes `roots` reach and how many child references they hold;
+  // then visit(rec, children, place) for each of those nodes in compact()'s
+  // order (children before parents), where place(child) is a child's place in
+  // that order. Rewrites `roots` to their places.
+  template <class Sizes, class Visit>
+  void each_reachable(std::span<NodeId> roots, Sizes&& sizes, Visit&& visit) const;
 
   std::size_t bytes_used() const noexcept { return work_.bytes() + kept_.bytes(); }
 
@@ -192,8 +191,95 @@ class Tree {
   SpanSource spans_;
   Region work_;
   KeptRegion kept_;
-  bool compacted_ = false;
 };
+
+namespace detail {
+
+// A region's node records as contiguous runs, in order.
+using Runs = std::vector<std::span<const NodeRec>>;
+inline Runs runs_of(const std::vector<NodeRec>& nodes) { return {std::span<const NodeRec>(nodes)}; }
+inline Runs runs_of(const NodeSegments& nodes) {
+  Runs out;
+  for (const auto& seg : nodes.segments()) out.emplace_back(seg);
+  return out;
+}
+
+// Calls visit(i, rec, children) for every node of a region, the last first.
+template <class Visit>
+void each_node_backward(const Runs& runs, std::uint32_t count, const std::vector<NodeId>& refs, Visit&& visit) {
+  auto end = static_cast<std::uint32_t>(refs.size());
+  std::uint32_t i = count;
+  for (std::size_t k = runs.size(); k-- > 0;) {
+    for (std::size_t j = runs[k].size(); j-- > 0;) {
+      const NodeRec& r = runs[k][j];
+      visit(--i, r, std::span<const NodeId>(refs.data() + r.first_child, end - r.first_child));
+      end = r.first_child;
+    }
+  }
+}
+
+// The same, the first first.
+template <class Visit>
+void each_node_forward(const Runs& runs, const std::vector<NodeId>& refs, Visit&& visit) {
+  std::uint32_t i = 0;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    for (std::size_t j = 0; j < runs[k].size(); ++j) {
+      const NodeRec& r = runs[k][j];
+      auto end = static_cast<std::uint32_t>(refs.size());
+      if (j + 1 < runs[k].size())
+        end = runs[k][j + 1].first_child;
+      else if (k + 1 < runs.size() && !runs[k + 1].empty())
+        end = runs[k + 1][0].first_child;
+      visit(i++, r, std::span<const NodeId>(refs.data() + r.first_child, end - r.first_child));
+    }
+  }
+}
+
+}  // namespace detail
+
+template <class Sizes, class Visit>
+void Tree::each_reachable(std::span<NodeId> roots, Sizes&& sizes, Visit&& visit) const {
+  // Marks in the remapping table, never real places: a region holds fewer than 2^31 - 2 nodes.
+  constexpr NodeId kUnreached = kNoNode;
+  constexpr NodeId kReached = kNoNode - 1;
+  const std::uint32_t kept = kept_.size();
+  const std::uint32_t work = work_.size();
+  const detail::Runs kept_runs = detail::runs_of(kept_.nodes);
+  const detail::Runs work_runs = detail::runs_of(work_.nodes);
+  // One table over both regions: the kept nodes first, then the working ones,
+  // which is an order with children before parents.
+  std::vector<NodeId> remap(std::size_t{kept} + work, kUnreached);
+  const auto slot = [&](NodeId id) -> NodeId& {
+    return (id & kKeptBit) ? remap[id & ~kKeptBit] : remap[std::size_t{kept} + id];
+  };
+  for (const NodeId r : roots) slot(r) = kReached;
+  std::size_t nodes = 0, refs = 0;
+  const auto mark = [&](std::size_t offset) {
+    return [&, offset](std::uint32_t i, const NodeRec&, std::span<const NodeId> kids) {
+      if (remap[offset + i] == kUnreached) return;
+      ++nodes;
+      refs += kids.size();
+      for (const NodeId c : kids) slot(c) = kReached;
+    };
+  };
+  detail::each_node_backward(work_runs, work, work_.refs, mark(kept));
+  detail::each_node_backward(kept_runs, kept, kept_.refs, mark(0));
+  sizes(nodes, refs);
+
+  NodeId next = 0;
+  const auto place = [&](NodeId id) -> NodeId { return slot(id); };
+  const auto copy = [&](std::size_t offset) {
+    return [&, offset](std::uint32_t i, const NodeRec& r, std::span<const NodeId> kids) {
+      NodeId& to = remap[offset + i];
+      if (to == kUnreached) return;
+      visit(r, kids, place);
+      to = next++;
+    };
+  };
+  detail::each_node_forward(kept_runs, kept_.refs, copy(0));
+  detail::each_node_forward(work_runs, work_.refs, copy(kept));
+  for (NodeId& r : roots) r = slot(r);
+}
 
 // A non-owning reference to one node; valid while its tree (and the tokens and
 // cache the tree borrows from) live.

@@ -63,8 +63,9 @@ SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names) {
   std::unordered_map<PlaceKey, std::uint32_t, PlaceKeyHash> places;
   PlaceKey last{};
   std::uint32_t last_place = 0;
-  auto place_of = [&](std::uint32_t anchor) -> std::uint32_t {
-    if (anchor == tarv_syntax::metadata::kNoAnchor) return 0;
+  std::uint32_t seen_anchor = tarv_syntax::metadata::kNoAnchor;
+  std::uint32_t seen_place = 0;
+  auto place_of_token = [&](std::uint32_t anchor) -> std::uint32_t {
     const tarv_syntax::Span& s = spans.at(anchor);
     const PlaceKey key{s.file.data(), s.file.size(), s.expanded_from, s.included_from};
     if (key == last) return last_place;  // most nodes lie in the place of their neighbours
@@ -78,6 +79,15 @@ SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names) {
     last = key;
     last_place = it->second;
     return it->second;
+  };
+  // A node and its first child start at the same token: most lookups repeat the last one.
+  auto place_of = [&](std::uint32_t anchor) -> std::uint32_t {
+    if (anchor == tarv_syntax::metadata::kNoAnchor) return 0;
+    if (anchor != seen_anchor) {
+      seen_place = place_of_token(anchor);
+      seen_anchor = anchor;
+    }
+    return seen_place;
   };
   // The nodes the root reaches, children before parents, each with its children's places
   // (the arena may also hold nodes of remembered outcomes that went unused).

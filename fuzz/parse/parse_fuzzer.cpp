@@ -134,7 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarv_parser::run_on_private_stack(kStackBytes,
                                     [&] { outcome = tarv_parser::parser::parse(*tokens); });
   switch (outcome.status) {
-    case ParseOutcome::Status::Ok: check_tree(outcome, state); break;
+    case ParseOutcome::Status::Ok: {
+      check_tree(outcome, state);
+      // The fast first pass may skip only work that cannot change the result: a parse with
+      // error detail from the start must build the same tree.
+      ParseOutcome exact;
+      tarv_parser::parser::ParseOptions options;
+      options.two_pass = false;
+      tarv_parser::run_on_private_stack(kStackBytes,
+                                        [&] { exact = tarv_parser::parser::parse(*tokens, options); });
+      // (Building errors takes more stack: near the limit only the fast parse may fit.)
+      if (exact.status != ParseOutcome::Status::StackExhausted &&
+          tarv_parser::parser::render_outcome(outcome, {}) != tarv_parser::parser::render_outcome(exact, {}))
+        fail("the fast and the exact parse differ", "");
+      break;
+    }
     case ParseOutcome::Status::Error:
       if (outcome.error.span.start > outcome.error.span.end) fail("reversed error span", "");
       break;

@@ -92,17 +92,24 @@ SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names) {
   // The nodes the root reaches, children before parents, each with its children's places
   // (the arena may also hold nodes of remembered outcomes that went unused).
   std::vector<tarv_syntax::NodeId> roots{root.id()};
+  SnapshotNode* to_node = nullptr;
+  std::uint32_t* to_child = nullptr;
+  std::uint32_t child_at = 0;
   tree.each_reachable(
       roots,
       [&](std::size_t nodes, std::size_t refs) {
-        snap->nodes.reserve(nodes);
-        snap->children.reserve(refs);
+        // Sized once and filled in place: no growth checks in the copy.
+        snap->nodes.resize(nodes);
+        snap->children.resize(refs);
+        to_node = snap->nodes.data();
+        to_child = snap->children.data();
       },
       [&](const tarv_syntax::NodeRec& r, std::span<const tarv_syntax::NodeId> kids, const auto& place) {
-        snap->nodes.push_back(SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor),
-                                           static_cast<std::uint32_t>(snap->children.size()),
-                                           static_cast<std::uint32_t>(kids.size()), static_cast<std::uint16_t>(r.kind)});
-        for (const tarv_syntax::NodeId k : kids) snap->children.push_back(place(k));
+        const auto count = static_cast<std::uint32_t>(kids.size());
+        *to_node++ = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), child_at, count,
+                                  static_cast<std::uint16_t>(r.kind)};
+        for (const tarv_syntax::NodeId k : kids) *to_child++ = place(k);
+        child_at += count;
       });
   snap->root = roots.front();
   return ref;

@@ -103,6 +103,55 @@ struct AnsiHeaderPart : Part {
   first::FirstSet first(const first::FirstCx& cx) const { return grammar::detail::first_of(header, cx); }
 };
 
+// In the fast pass only: refuses a non-ANSI header at once where its list of
+// ports cannot begin. It finds the header's ports `(` past attributes, imports
+// and the parameter port list (a `;` before it means there is none) and needs a
+// port's first token or `,` or `)` after it; a direction, a type or
+// `interface` there starts ANSI port declarations instead.
+struct FastNonansiPortsPart : Part {
+  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+    if (s.exact_errors() || ports_may_follow(s)) return true;
+    fail = backtrack_here(s);
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return grammar::detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
+
+ private:
+  static constexpr std::uint32_t kScanLimit = 256;  // then let the parts decide
+
+  static bool ports_may_follow(TokenStream& s) {
+    const auto tokens = s.tokens();
+    const auto size = static_cast<std::uint32_t>(tokens.size());
+    bool in_import = false;
+    for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
+      if (read == kScanLimit) return true;
+      const TokenKind k = tokens[i].token.kind;
+      if (k == K::Import) {
+        in_import = true;
+      } else if (k == K::SColon) {
+        if (!in_import) return false;  // the header ends without a list of ports
+        in_import = false;
+      } else if (k == K::Paren && !in_import) {
+        const bool attribute = i + 1 < size && tokens[i + 1].token.kind == K::Star;
+        const bool parameters = i > 0 && tokens[i - 1].token.kind == K::Pound;
+        if (!attribute && !parameters) {
+          if (i + 1 >= size) return false;
+          const TokenKind first = tokens[i + 1].token.kind;
+          return first == K::SimpleIdentifier || first == K::EscapedIdentifier || first == K::Period ||
+                 first == K::Brace || first == K::Comma || first == K::EParen;
+        }
+        const std::uint32_t close = s.closing_bracket(i);
+        if (close == TokenStream::kUnclosed) return true;
+        i = close + 1;
+        continue;
+      }
+      ++i;
+    }
+    return false;
+  }
+};
+
 // Modules, interfaces and programs are declared alike: a non-ANSI header (a
 // list of ports) or an ANSI one (optional port declarations), five forms, and
 // the same end label. They differ in the opening keyword, the name's kind, the
@@ -118,14 +167,18 @@ struct Design {
   NonPortItem non_port_item;          // the body of the ANSI form
   WildcardLifetime wildcard_lifetime;
 
-  template <class Ports>
-  constexpr auto header(NodeKind kind, Ports ports) const {
-    return node(kind, attribute_instance_vec_parser, keyword, opt(lifetime_parser), name,
+  template <class Guard, class Ports>
+  constexpr auto header(NodeKind kind, Guard guard, Ports ports) const {
+    return node(kind, guard, attribute_instance_vec_parser, keyword, opt(lifetime_parser), name,
                 many(package_import_declaration_parser), opt(parameter_port_list_parser), ports, K::SColon);
   }
-  constexpr auto nonansi_header() const { return header(kinds.nonansi_header, list_of_ports_parser); }
+  // Most declarations have ANSI headers: the fast pass skips the non-ANSI one
+  // when its ports could not start.
+  constexpr auto nonansi_header() const {
+    return header(kinds.nonansi_header, FastNonansiPortsPart{}, list_of_ports_parser);
+  }
   constexpr auto ansi_header() const {
-    auto h = header(kinds.ansi_header, opt(list_of_port_declarations_parser));
+    auto h = header(kinds.ansi_header, flat(), opt(list_of_port_declarations_parser));
     return AnsiHeaderPart<decltype(h)>{{}, h};
   }
 

@@ -56,7 +56,8 @@ const Analysis& analysis() {
         g.admits.set();
         g.admits.set(kTokenKindCount, f.nullable);
       } else {
-        for (std::size_t k = 0; k < kTokenKindCount; ++k) g.admits.set(k, f.tokens.test(k));
+        // Only the kinds in the set (libstdc++'s scan of set bits): a rule starts with few.
+        for (std::size_t k = f.tokens._Find_first(); k < kTokenKindCount; k = f.tokens._Find_next(k)) g.admits.set(k);
       }
     }
     for (std::size_t i = 0; i < all.size(); ++i) all[i]->set_gate(&a->gates[i]);

@@ -9,102 +9,76 @@
 
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/parse.hpp"
+#include "grammar/grammar_bench_support.hpp"
 
 namespace {
 
-using namespace tarv_parser;
-using namespace tarv_parser::parser;
-
-std::vector<SpannedToken> lex(const std::string& src) {
-  std::vector<SpannedToken> out;
-  for (auto& t : lexer::lex_all(src, "bench.sv"))
-    if (t.token.kind != TokenKind::Newline) out.push_back(t);
-  return out;
-}
-
-std::string nest(int depth, const std::string& open, const std::string& inner, const std::string& close) {
-  std::string s;
-  for (int i = 0; i < depth; ++i) s += open;
-  s += inner;
-  for (int i = 0; i < depth; ++i) s += close;
-  return s;
-}
-
-void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
-}
+using grammar_bench::depth;
+using grammar_bench::nest;
+using grammar_bench::run_rule_parsed;
 
 void BM_NestedParentheses(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "(", "a", ")") + " + b", "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "(", "a", ")") + " + b", "expression_parser");
 }
 void BM_NestedCalls(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "f(", "a", ")"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "f(", "a", ")"), "expression_parser");
 }
 void BM_NestedConcatenations(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "{a, ", "b", "}"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "{a, ", "b", "}"), "expression_parser");
 }
 void BM_NestedConstantParentheses(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "(", "1", ")") + " - 1", "constant_expression_parser");
+  run_rule_parsed(state, nest(depth(state), "(", "1", ")") + " - 1", "constant_expression_parser");
 }
 void BM_NestedSelects(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "a[", "i", "]"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "a[", "i", "]"), "expression_parser");
 }
 // A nest that fails at its core: the exact second pass and its merged errors.
 void BM_NestedParenthesesFailing(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "(", "a +", ")"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "(", "a +", ")"), "expression_parser");
 }
 void BM_NestedMethodCalls(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "a.m(", "x", ")"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "a.m(", "x", ")"), "expression_parser");
 }
 void BM_NestedSystemCalls(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "$f(", "x", ", 1)"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "$f(", "x", ", 1)"), "expression_parser");
 }
 // Without let expressions a method root is never a call, so the chain parses
 // as its first call and leaves the rest: the figure is the rejection cost.
 void BM_MethodChain(benchmark::State& state) {
   std::string s = "a";
   for (int i = 0; i < state.range(0); ++i) s += ".m()";
-  run_rule(state, s, "subroutine_call_parser");
+  run_rule_parsed(state, s, "subroutine_call_parser");
 }
 void BM_NestedBraces(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "{", "a", "}"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "{", "a", "}"), "expression_parser");
 }
 void BM_NestedMultipleConcatenations(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "{2{", "a", "}}"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "{2{", "a", "}}"), "expression_parser");
 }
 void BM_NestedStreaming(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "{>>{", "a", "}}"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "{>>{", "a", "}}"), "expression_parser");
 }
 void BM_NestedLvalueBraces(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "{a, ", "b", "}"), "variable_lvalue_parser");
+  run_rule_parsed(state, nest(depth(state), "{a, ", "b", "}"), "variable_lvalue_parser");
 }
 void BM_NestedConstantCalls(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "f(", "1", ")") + " - 1", "constant_expression_parser");
+  run_rule_parsed(state, nest(depth(state), "f(", "1", ")") + " - 1", "constant_expression_parser");
 }
 // A call nest followed by a failure: the exact pass parses the nest again
 // building errors, and every noted failure of every level merges.
 void BM_NestedCallsFailing(benchmark::State& state) {
-  run_rule(state, "(" + nest(static_cast<int>(state.range(0)), "f(", "a", ")") + " + )", "expression_parser");
+  run_rule_parsed(state, "(" + nest(depth(state), "f(", "a", ")") + " + )", "expression_parser");
 }
 void BM_NestedMethodCallsFailing(benchmark::State& state) {
-  run_rule(state, "(" + nest(static_cast<int>(state.range(0)), "a.m(", "x", ")") + " + )", "expression_parser");
+  run_rule_parsed(state, "(" + nest(depth(state), "a.m(", "x", ")") + " + )", "expression_parser");
 }
 void BM_NestedBracesFailing(benchmark::State& state) {
-  run_rule(state, nest(static_cast<int>(state.range(0)), "{", "a +", "}"), "expression_parser");
+  run_rule_parsed(state, nest(depth(state), "{", "a +", "}"), "expression_parser");
 }
 void BM_Chain(benchmark::State& state) {
   std::string s = "a";
   for (int i = 1; i < state.range(0); ++i) s += " + a";
-  run_rule(state, s, "expression_parser");
+  run_rule_parsed(state, s, "expression_parser");
 }
 
 BENCHMARK(BM_NestedParentheses)->Arg(20)->Arg(40)->Arg(80);

@@ -21,27 +21,8 @@ using grammar_bench::nest;
 using namespace tarv_parser;
 using namespace tarv_parser::parser;
 
-std::vector<SpannedToken> lex(const std::string& src) {
-  std::vector<SpannedToken> out;
-  for (auto& t : lexer::lex_all(src, "bench.sv")) {
-    const auto k = t.token.kind;
-    if (k != TokenKind::Newline && k != TokenKind::OnelineComment && k != TokenKind::BlockComment)
-      out.push_back(t);
-  }
-  return out;
-}
-
 void run_rule(benchmark::State& state, const std::string& src, const char* rule_name) {
-  const auto toks = lex(src);
-  RuleFn rule = find_rule(rule_name);
-  bool ok = false;
-  for (auto _ : state) {
-    ParseOutcome o = parse_rule(toks, rule);
-    ok = o.status == ParseOutcome::Status::Ok;
-    benchmark::DoNotOptimize(o.end);
-  }
-  state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
+  grammar_bench::run_rule_parsed(state, src, rule_name);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(src.size()));
 }
 

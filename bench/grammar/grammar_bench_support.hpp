@@ -3,6 +3,7 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,10 +12,14 @@
 
 namespace grammar_bench {
 
+// The tokens the parser sees: no newlines or comments.
 inline std::vector<tarv_parser::SpannedToken> lex(const std::string& src) {
+  using tarv_parser::TokenKind;
   std::vector<tarv_parser::SpannedToken> out;
-  for (auto& t : tarv_parser::lexer::lex_all(src, "bench.sv"))
-    if (t.token.kind != tarv_parser::TokenKind::Newline) out.push_back(t);
+  for (auto& t : tarv_parser::lexer::lex_all(src, "bench.sv")) {
+    const TokenKind k = t.token.kind;
+    if (k != TokenKind::Newline && k != TokenKind::OnelineComment && k != TokenKind::BlockComment) out.push_back(t);
+  }
   return out;
 }
 
@@ -35,6 +40,17 @@ inline std::string repeat(long n, const std::string& piece) {
 }
 
 inline long depth(const benchmark::State& state) { return static_cast<long>(state.range(0)); }
+
+// The `n` elements `make(0)` .. `make(n - 1)`, `sep` between them.
+template <class Make>
+std::string joined(std::int64_t n, const char* sep, Make make) {
+  std::string s;
+  for (std::int64_t i = 0; i < n; ++i) {
+    if (i) s += sep;
+    s += make(i);
+  }
+  return s;
+}
 
 // Counters: tokens, tokens taken (end) and the outcome (0 parsed, 1 error,
 // 2 stack exhausted, 3 internal).
@@ -59,8 +75,8 @@ inline void run_rule(benchmark::State& state, const std::string& src, const char
   state.counters["status"] = static_cast<double>(status);
 }
 
-// Counters: tokens and whether the rule parsed (1) or not (0).
-inline void run_rule_parsed(benchmark::State& state, const std::string& src, const char* rule_name) {
+// Runs the rule over `src`; whether the last run parsed, and counts its tokens.
+inline bool run_rule_ok(benchmark::State& state, const std::string& src, const char* rule_name) {
   using namespace tarv_parser::parser;
   const auto toks = lex(src);
   RuleFn rule = find_rule(rule_name);
@@ -71,7 +87,18 @@ inline void run_rule_parsed(benchmark::State& state, const std::string& src, con
     benchmark::DoNotOptimize(o.end);
   }
   state.counters["tokens"] = static_cast<double>(toks.size());
-  state.counters["parsed"] = ok ? 1 : 0;
+  return ok;
+}
+
+// Counters: tokens and whether the rule parsed (1) or not (0).
+inline void run_rule_parsed(benchmark::State& state, const std::string& src, const char* rule_name) {
+  state.counters["parsed"] = run_rule_ok(state, src, rule_name) ? 1 : 0;
+}
+
+// Counters: tokens and whether the outcome was the one expected (1) or not (0).
+inline void run_rule_expecting(benchmark::State& state, const std::string& src, const char* rule_name,
+                               bool expect_ok = true) {
+  state.counters["as_expected"] = run_rule_ok(state, src, rule_name) == expect_ok ? 1 : 0;
 }
 
 }  // namespace grammar_bench

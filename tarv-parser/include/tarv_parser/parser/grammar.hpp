@@ -881,6 +881,16 @@ constexpr auto end_label(T&& name) {
 
 #undef TARV_GRAMMAR_INLINE
 
+// Registers `function` with the first-set analysis as starting like `parts`.
+#define TARV_FIRST_REGISTRATION(var, function, ...)                                                  \
+  const ::tarv_parser::parser::first::Registration var {                                             \
+    ::tarv_parser::parser::first::key_of(&function),                                                 \
+        [](const ::tarv_parser::parser::first::FirstCx& cx) {                                        \
+          return ::tarv_parser::parser::grammar::detail::first_of((__VA_ARGS__), cx);                \
+        },                                                                                           \
+        #function                                                                                    \
+  }
+
 // TARV_RULE(name, body): defines `name_parser`, declared from the grammar table,
 // as the parser `body` (a constant expression of the combinators above).
 // TARV_RULE_FN(function, body) does the same for a rule whose name already
@@ -888,12 +898,7 @@ constexpr auto end_label(T&& name) {
 #define TARV_RULE_FN(function, ...)                                                                  \
   namespace {                                                                                        \
   constexpr auto TARV_PARSER_CAT(function, _body_) = (__VA_ARGS__);                                  \
-  const ::tarv_parser::parser::first::Registration TARV_PARSER_CAT(function, _first_){               \
-      ::tarv_parser::parser::first::key_of(&function),                                               \
-      [](const ::tarv_parser::parser::first::FirstCx& cx) {                                          \
-        return ::tarv_parser::parser::grammar::detail::first_of(TARV_PARSER_CAT(function, _body_), cx); \
-      },                                                                                             \
-      #function};                                                                                    \
+  TARV_FIRST_REGISTRATION(TARV_PARSER_CAT(function, _first_), function, TARV_PARSER_CAT(function, _body_)); \
   }                                                                                                  \
   ::tarv_parser::parser::Result<::tarv_parser::parser::Piece> function(::tarv_parser::parser::TokenStream& s) { \
     if (!::tarv_parser::parser::first::admits(s, TARV_PARSER_CAT(function, _first_))) [[unlikely]]  \
@@ -905,13 +910,7 @@ constexpr auto end_label(T&& name) {
 // TARV_FIRST(function, parts): declares the first set of a hand-written rule
 // function as that of `parts` (combinators that start as the function does),
 // so that rules calling it are not taken to start with anything.
-#define TARV_FIRST(function, ...)                                                                    \
-  namespace {                                                                                        \
-  const ::tarv_parser::parser::first::Registration TARV_PARSER_CAT(tarv_first_, __LINE__){           \
-      ::tarv_parser::parser::first::key_of(&function),                                               \
-      [](const ::tarv_parser::parser::first::FirstCx& cx) {                                          \
-        static constexpr auto parts = (__VA_ARGS__);                                                 \
-        return ::tarv_parser::parser::grammar::detail::first_of(parts, cx);                          \
-      },                                                                                             \
-      #function};                                                                                    \
+#define TARV_FIRST(function, ...) \
+  namespace {                     \
+  TARV_FIRST_REGISTRATION(TARV_PARSER_CAT(tarv_first_, __LINE__), function, __VA_ARGS__); \
   }

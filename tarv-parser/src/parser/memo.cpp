@@ -1,62 +1,27 @@
 // The memo table (open addressing) and the recording and replay of rule outcomes.
 #include "tarv_parser/parser/memo.hpp"
 
-#include <functional>
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarv_parser::parser {
 
-namespace {
-// Every bit of the input moves about half the bits of the output, so the low
-// bits that pick a slot depend on the whole key; a weaker mix let entries of
-// one rule at consecutive positions pile up in runs, and lookups crawl along them.
-constexpr std::uint64_t mix(std::uint64_t h) noexcept {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  h ^= h >> 33;
-  return h;
-}
-}  // namespace
-
-std::size_t MemoTable::slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
-                               Context context) const noexcept {
-  const std::uint64_t who = reinterpret_cast<std::uintptr_t>(rule) ^ static_cast<std::uint64_t>(context) << 48;
-  const std::uint64_t h = mix(mix(who) ^ (std::uint64_t{pos} << 32 | arg));
-  return static_cast<std::size_t>(h) & (index_.size() - 1);
-}
-
 const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                                  Context context) const noexcept {
-  if (index_.empty()) return nullptr;
-  for (std::size_t i = slot_of(rule, pos, arg, context);; i = (i + 1) & (index_.size() - 1)) {
-    const std::uint32_t n = index_[i];
-    if (n == 0) return nullptr;
+  if (pos >= heads_.size()) return nullptr;
+  for (std::uint32_t n = heads_[pos]; n != 0;) {
     const MemoEntry& e = entries_[n - 1];
-    if (e.pos == pos && e.rule == rule && e.arg == arg && e.context == context) return &e;
+    if (e.rule == rule && e.arg == arg && e.context == context) return &e;
+    n = e.next;
   }
-}
-
-void MemoTable::grow() {
-  index_.assign(index_.empty() ? 1024 : index_.size() * 2, 0);
-  for (std::uint32_t n = 0; n < entries_.size(); ++n) {
-    const MemoEntry& e = entries_[n];
-    std::size_t i = slot_of(e.rule, e.pos, e.arg, e.context);
-    while (index_[i] != 0) i = (i + 1) & (index_.size() - 1);
-    index_[i] = n + 1;
-  }
+  return nullptr;
 }
 
 void MemoTable::insert(const MemoEntry& e) {
+  if (e.pos >= heads_.size()) heads_.resize(std::max<std::size_t>({positions_, e.pos + std::size_t{1}, heads_.size() * 2}), 0);
   entries_.push_back(e);
-  if (entries_.size() * 2 > index_.size()) {
-    grow();  // indexes every entry, the new one included
-    return;
-  }
-  std::size_t i = slot_of(e.rule, e.pos, e.arg, e.context);
-  while (index_[i] != 0) i = (i + 1) & (index_.size() - 1);
-  index_[i] = static_cast<std::uint32_t>(entries_.size());
+  entries_.back().next = heads_[e.pos];
+  heads_[e.pos] = static_cast<std::uint32_t>(entries_.size());
 }
 
 namespace memo_detail {

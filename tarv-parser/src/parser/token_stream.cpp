@@ -10,7 +10,7 @@ TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
     : tokens_(tokens),
       options_(options),
       tree_(tarv_syntax::metadata::SpanSource::of(tokens.data(), tokens.size(), &SpannedToken::span)),
-      memo_(std::make_unique<MemoTable>()),
+      memo_(std::make_unique<MemoTable>(tokens.size() + 1)),
       stack_limit_(current_thread_stack_limit()) {
   notes_.emplace_back();
 }

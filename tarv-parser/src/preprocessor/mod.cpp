@@ -292,8 +292,10 @@ std::optional<Tokens> preprocess(TokenSource& source, PreprocessorState& state,
   LineNotingSource noting(source, state);
   TokenIterator it(has_text ? source : static_cast<TokenSource&>(noting));
   Tokens out;
-  // About one token per six bytes of ordinary source; saves most regrowth.
-  out.reserve(text.size() / 6);
+  // Dense code has about one token per three bytes. Reserving a little more
+  // saves the regrowth copies, which touched twice the memory in all; pages
+  // reserved but never written cost nothing.
+  out.reserve(text.size() / 5 * 2 + 16);
   for (;;) {
     Result r = preprocess_helper(it, out, state, cache);
     if (!r) break;

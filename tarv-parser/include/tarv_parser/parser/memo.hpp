@@ -23,7 +23,7 @@ enum class MemoOutcome : std::uint8_t { Success, Backtrack, Cut };
 
 inline constexpr std::uint32_t kNoMemoError = 0xffffffffu;
 
-// 48 bytes on a 64-bit build (44 on 32-bit), plus the node ids of a success
+// 56 bytes on a 64-bit build (48 on 32-bit), plus the node ids of a success
 // (usually one) and, in the exact pass only, copies of the failure's and the
 // notes' errors.
 struct MemoEntry {
@@ -39,30 +39,37 @@ struct MemoEntry {
   std::uint32_t note = kNoMemoError;  // index into errors (exact pass)
   MemoOutcome outcome = MemoOutcome::Success;
   Context context = Context::None;  // part of the key: the flags in force at the call
+  std::uint32_t next = 0;  // the entry recorded before it at the same position, plus one
 };
 
-// Entries sit densely in insertion order; the open-addressing index holds
-// only their numbers, so a remembered outcome costs its entry plus 8 to 16
-// bytes of index (kept at most half full).
+// Entries sit densely in insertion order, chained per start position. The
+// parse moves forward, so the chain it looks up was written moments before
+// and is still in cache; a table hashed over the whole input missed the cache
+// on nearly every lookup once the input outgrew it. Costs its entry plus 4
+// bytes per token.
 class MemoTable {
  public:
+  // `positions`: the number of start positions (tokens plus one); grown on
+  // demand past it.
+  explicit MemoTable(std::size_t positions = 0) noexcept : positions_(positions) {}
+
   const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                         Context context = Context::None) const noexcept;
   void insert(const MemoEntry& e);
   std::size_t size() const noexcept { return entries_.size(); }
   std::size_t bytes_used() const noexcept {
-    return entries_.capacity() * sizeof(MemoEntry) + index_.capacity() * sizeof(std::uint32_t);
+    return entries_.capacity() * sizeof(MemoEntry) + heads_.capacity() * sizeof(std::uint32_t);
   }
 
   std::vector<NodeId> refs;
   std::vector<VerboseError> errors;
 
  private:
-  std::size_t slot_of(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg, Context context) const noexcept;
-  void grow();
-
+  std::size_t positions_;
   std::vector<MemoEntry> entries_;
-  std::vector<std::uint32_t> index_;  // entry number + 1; 0 marks a free slot
+  // Per start position, the number of its latest entry plus one; 0 when none.
+  // Made at the first insert, so that a stream that memoises nothing pays nothing.
+  std::vector<std::uint32_t> heads_;
 };
 
 namespace memo_detail {

@@ -93,9 +93,48 @@ Result<Piece> predicate_then_conditional(TokenStream& s, const Piece& first_elem
   return conditional_tail(s, predicate);
 }
 
+// The commonest operand is a lone name. Where nothing that could extend it
+// follows (a scope, parameters, a select, a call, a cast, `with`, an
+// increment, an attribute), the first form succeeds with exactly these nodes
+// and every other form fails at its first tokens: the fast pass builds them at
+// once. The exact pass takes the long way, so that errors keep every
+// expectation (and the two passes check each other).
+std::optional<Piece> fast_name_operand(TokenStream& s) {
+  if (s.exact_errors() || s.remaining() < 2) return std::nullopt;
+  const std::uint32_t at = s.position();
+  const SpannedToken& name = s.tokens()[at];
+  std::uint16_t variant = 0;  // as identifier_parser numbers them
+  if (name.token.kind == K::EscapedIdentifier)
+    variant = 1;
+  else if (name.token.kind != K::SimpleIdentifier)
+    return std::nullopt;
+  switch (s.tokens()[at + 1].token.kind) {
+    case K::ColonColon:
+    case K::Pound:
+    case K::Period:
+    case K::Bracket:
+    case K::Paren:
+    case K::With:
+    case K::Apost:
+    case K::PlusPlus:
+    case K::MinusMinus: return std::nullopt;
+    default: break;
+  }
+  s.set_position(at + 1);
+  const Piece id = parser::detail::NodeBuilder(s).add(Metadata::make(at, name.span)).finish(NodeKind::Identifier, variant);
+  const Piece hierarchical = wrap(s, id, NodeKind::HierarchicalIdentifier);
+  const Piece select = wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::BitSelect), NodeKind::Select);
+  return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, hierarchical, select), V::Primary);
+}
+
 Result<Piece> expression_body(TokenStream& s, BindingPower min) {
-  TARV_TRY(first, kBasicExpression(s));
-  Piece cur = first;
+  Piece cur;
+  if (std::optional<Piece> name = fast_name_operand(s)) {
+    cur = *name;
+  } else {
+    TARV_TRY(first, kBasicExpression(s));
+    cur = first;
+  }
   // Each step takes one operator or ends the expression silently: an operator
   // that cannot be taken is neither returned nor noted.
   for (;;) {

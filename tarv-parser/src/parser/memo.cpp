@@ -17,11 +17,11 @@ const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::u
   return nullptr;
 }
 
-void MemoTable::insert(const MemoEntry& e) {
-  if (e.pos >= heads_.size()) heads_.resize(std::max<std::size_t>({positions_, e.pos + std::size_t{1}, heads_.size() * 2}), 0);
+void MemoTable::insert(std::uint32_t pos, const MemoEntry& e) {
+  if (pos >= heads_.size()) heads_.resize(std::max<std::size_t>({positions_, pos + std::size_t{1}, heads_.size() * 2}), 0);
   entries_.push_back(e);
-  entries_.back().next = heads_[e.pos];
-  heads_[e.pos] = static_cast<std::uint32_t>(entries_.size());
+  entries_.back().next = heads_[pos];
+  heads_[pos] = static_cast<std::uint32_t>(entries_.size());
 }
 
 namespace memo_detail {
@@ -49,7 +49,6 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
   MemoTable& m = s.memo();
   MemoEntry e;
   e.rule = &rule;
-  e.pos = start;
   e.arg = arg;
   e.context = s.context();
   e.end = s.position();
@@ -79,7 +78,7 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
       m.errors.push_back(f.error());
     }
   }
-  m.insert(e);
+  m.insert(start, e);
 }
 
 }  // namespace memo_detail

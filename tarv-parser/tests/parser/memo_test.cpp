@@ -133,14 +133,13 @@ TEST(Memo, RewindsDropAbandonedNodesAndKeepRememberedOnes) {
 
 TEST(Memo, TableFindsEveryEntryAcrossGrowth) {
   static constexpr MemoRule kA{"a"}, kB{"b"};
-  MemoTable t;
+  MemoTable t;  // no size hint: grows past every position
   for (std::uint32_t pos = 0; pos < 5000; ++pos) {
     MemoEntry e;
     e.rule = pos % 3 ? &kA : &kB;
-    e.pos = pos;
     e.arg = pos % 7;
     e.end = pos + 1;
-    t.insert(e);
+    t.insert(pos, e);
   }
   EXPECT_EQ(t.size(), 5000u);
   for (std::uint32_t pos = 0; pos < 5000; ++pos) {
@@ -150,6 +149,34 @@ TEST(Memo, TableFindsEveryEntryAcrossGrowth) {
     EXPECT_EQ(t.find(pos % 3 ? &kB : &kA, pos, pos % 7), nullptr);
     EXPECT_EQ(t.find(pos % 3 ? &kA : &kB, pos, pos % 7 + 1), nullptr);
   }
+}
+
+TEST(Memo, EntriesAtOnePositionAreKeptApartByRuleArgumentAndContext) {
+  static constexpr MemoRule kA{"a"}, kB{"b"};
+  MemoTable t(4);
+  std::uint32_t end = 0;
+  for (const MemoRule* rule : {&kA, &kB})
+    for (std::uint32_t arg : {0u, 3u})
+      for (Context cx : {Context::None, Context::AttributeValue}) {
+        MemoEntry e;
+        e.rule = rule;
+        e.arg = arg;
+        e.context = cx;
+        e.end = ++end;
+        t.insert(2, e);
+      }
+  end = 0;
+  for (const MemoRule* rule : {&kA, &kB})
+    for (std::uint32_t arg : {0u, 3u})
+      for (Context cx : {Context::None, Context::AttributeValue}) {
+        const MemoEntry* e = t.find(rule, 2, arg, cx);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->end, ++end);
+        EXPECT_EQ(t.find(rule, 1, arg, cx), nullptr);
+        EXPECT_EQ(t.find(rule, 3, arg, cx), nullptr);
+      }
+  EXPECT_EQ(t.find(&kA, 2, 1), nullptr);
+  EXPECT_EQ(t.find(&kA, 1000, 0), nullptr);  // past every position seen
 }
 
 TEST(Memo, EntryAndNodeSizes) {

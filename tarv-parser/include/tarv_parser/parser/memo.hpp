@@ -23,12 +23,11 @@ enum class MemoOutcome : std::uint8_t { Success, Backtrack, Cut };
 
 inline constexpr std::uint32_t kNoMemoError = 0xffffffffu;
 
-// 56 bytes on a 64-bit build (48 on 32-bit), plus the node ids of a success
+// 48 bytes on a 64-bit build (44 on 32-bit), plus the node ids of a success
 // (usually one) and, in the exact pass only, copies of the failure's and the
 // notes' errors.
 struct MemoEntry {
-  const MemoRule* rule = nullptr;
-  std::uint32_t pos = 0;
+  const MemoRule* rule = nullptr;  // with arg and context, the key at its start position
   std::uint32_t arg = 0;
   std::uint32_t end = 0;
   PackedSpan span;
@@ -46,7 +45,7 @@ struct MemoEntry {
 // parse moves forward, so the chain it looks up was written moments before
 // and is still in cache; a table hashed over the whole input missed the cache
 // on nearly every lookup once the input outgrew it. Costs its entry plus 4
-// bytes per token.
+// bytes per token, and the entry need not hold its position.
 class MemoTable {
  public:
   // `positions`: the number of start positions (tokens plus one); grown on
@@ -55,7 +54,7 @@ class MemoTable {
 
   const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                         Context context = Context::None) const noexcept;
-  void insert(const MemoEntry& e);
+  void insert(std::uint32_t pos, const MemoEntry& e);
   std::size_t size() const noexcept { return entries_.size(); }
   std::size_t bytes_used() const noexcept {
     return entries_.capacity() * sizeof(MemoEntry) + heads_.capacity() * sizeof(std::uint32_t);

@@ -93,22 +93,69 @@ Result<Piece> predicate_then_conditional(TokenStream& s, const Piece& first_elem
   return conditional_tail(s, predicate);
 }
 
-// The commonest operand is a lone name. Where nothing that could extend it
-// follows (a scope, parameters, a select, a call, a cast, `with`, an
-// increment, an attribute), the first form succeeds with exactly these nodes
-// and every other form fails at its first tokens: the fast pass builds them at
-// once. The exact pass takes the long way, so that errors keep every
-// expectation (and the two passes check each other).
-std::optional<Piece> fast_name_operand(TokenStream& s) {
-  if (s.exact_errors() || s.remaining() < 2) return std::nullopt;
+// --- operands the fast pass builds at once
+//
+// The commonest operands are a lone name and a literal number. Where nothing
+// that could extend them follows, the first form to succeed yields exactly the
+// nodes built here, and every form tried before it fails at its first tokens:
+// the fast pass builds them at once. The exact pass takes the long way, so that
+// errors keep every expectation (and the two passes check each other).
+
+// The next token as a leaf node of `kind`.
+Piece leaf(TokenStream& s, NodeKind kind, std::uint16_t variant = 0) {
   const std::uint32_t at = s.position();
-  const SpannedToken& name = s.tokens()[at];
-  std::uint16_t variant = 0;  // as identifier_parser numbers them
-  if (name.token.kind == K::EscapedIdentifier)
-    variant = 1;
-  else if (name.token.kind != K::SimpleIdentifier)
-    return std::nullopt;
-  switch (s.tokens()[at + 1].token.kind) {
+  s.set_position(at + 1);
+  return parser::detail::NodeBuilder(s).add(Metadata::make(at, s.tokens()[at].span)).finish(kind, variant);
+}
+
+// The kind of the token after the next, when the fast pass may take a
+// shortcut at all.
+std::optional<TokenKind> fast_second(const TokenStream& s) {
+  if (s.exact_errors() || s.remaining() < 2) return std::nullopt;
+  return s.tokens()[s.position() + 1].token.kind;
+}
+
+// What primary_literal_parser builds of a literal token (neither a time
+// literal nor a cast may follow), or nothing for another token.
+std::optional<Piece> fast_literal(TokenStream& s, TokenKind k, TokenKind after) {
+  if (after == K::SimpleIdentifier || after == K::Apost) return std::nullopt;
+  Piece integral;
+  switch (k) {
+    case K::UnsignedNumber:
+      integral = wrap(s, wrap(s, leaf(s, NodeKind::UnsignedNumber), DecimalNumberVariant::UnsignedNumber),
+                      IntegralNumberVariant::DecimalNumber);
+      break;
+    case K::DecimalNumber: integral = wrap(s, leaf(s, NodeKind::DecimalNumber), IntegralNumberVariant::DecimalNumber); break;
+    case K::OctalNumber: integral = wrap(s, leaf(s, NodeKind::OctalNumber), IntegralNumberVariant::OctalNumber); break;
+    case K::BinaryNumber: integral = wrap(s, leaf(s, NodeKind::BinaryNumber), IntegralNumberVariant::BinaryNumber); break;
+    case K::HexNumber: integral = wrap(s, leaf(s, NodeKind::HexNumber), IntegralNumberVariant::HexNumber); break;
+    case K::FixedPointNumber:
+    case K::ScientificNumber: {
+      const Piece real = k == K::FixedPointNumber
+                             ? wrap(s, leaf(s, NodeKind::FixedPointNumber), RealNumberVariant::FixedPointNumber)
+                             : wrap(s, leaf(s, NodeKind::ScientificNumber), RealNumberVariant::ScientificNumber);
+      return wrap(s, wrap(s, real, NumberVariant::RealNumber), PrimaryLiteralVariant::Number);
+    }
+    case K::UnbasedUnsizedLiteral:
+      return wrap(s, leaf(s, NodeKind::UnbasedUnsizedLiteral), PrimaryLiteralVariant::UnbasedUnsizedLiteral);
+    default: return std::nullopt;
+  }
+  return wrap(s, wrap(s, integral, NumberVariant::IntegralNumber), PrimaryLiteralVariant::Number);
+}
+
+// What hierarchical_identifier_parser builds of a lone name, or nothing for
+// another token. Its callers have made sure that no `.` or `[` follows.
+std::optional<Piece> fast_hierarchical_name(TokenStream& s, TokenKind k) {
+  if (k != K::SimpleIdentifier && k != K::EscapedIdentifier) return std::nullopt;
+  // Numbered as identifier_parser numbers them.
+  const Piece id = leaf(s, NodeKind::Identifier, k == K::SimpleIdentifier ? 0 : 1);
+  return wrap(s, id, NodeKind::HierarchicalIdentifier);
+}
+
+// A scope, parameters, a select, a call, a cast, `with`, an increment or an
+// attribute could extend a name.
+constexpr bool may_extend_name(TokenKind after) noexcept {
+  switch (after) {
     case K::ColonColon:
     case K::Pound:
     case K::Period:
@@ -117,20 +164,53 @@ std::optional<Piece> fast_name_operand(TokenStream& s) {
     case K::With:
     case K::Apost:
     case K::PlusPlus:
-    case K::MinusMinus: return std::nullopt;
-    default: break;
+    case K::MinusMinus: return true;
+    default: return false;
   }
-  s.set_position(at + 1);
-  const Piece id = parser::detail::NodeBuilder(s).add(Metadata::make(at, name.span)).finish(NodeKind::Identifier, variant);
-  const Piece hierarchical = wrap(s, id, NodeKind::HierarchicalIdentifier);
-  const Piece select = wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::BitSelect), NodeKind::Select);
-  return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, hierarchical, select), V::Primary);
+}
+
+// An expression's operand: the primary of a name (the scoped, selected form
+// with nothing selected) or of a literal.
+std::optional<Piece> fast_operand(TokenStream& s) {
+  const std::optional<TokenKind> after = fast_second(s);
+  if (!after) return std::nullopt;
+  const TokenKind k = s.tokens()[s.position()].token.kind;
+  if (!may_extend_name(*after)) {
+    if (std::optional<Piece> name = fast_hierarchical_name(s, k)) {
+      const Piece select = wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::BitSelect), NodeKind::Select);
+      return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, *name, select), V::Primary);
+    }
+  }
+  if (std::optional<Piece> literal = fast_literal(s, k, *after))
+    return wrap(s, wrap(s, *literal, PrimaryVariant::PrimaryLiteral), V::Primary);
+  return std::nullopt;
+}
+
+// A constant expression's operand: a name is the call of a function without
+// arguments (the form tried before the parameter), a literal its primary.
+std::optional<Piece> fast_constant_operand(TokenStream& s) {
+  using CV = ConstantExpressionVariant;
+  const std::optional<TokenKind> after = fast_second(s);
+  if (!after) return std::nullopt;
+  const TokenKind k = s.tokens()[s.position()].token.kind;
+  if (!may_extend_name(*after)) {
+    if (std::optional<Piece> name = fast_hierarchical_name(s, k)) {
+      Piece p = wrap(s, wrap(s, *name, NodeKind::HierarchicalTfIdentifier),
+                     PsOrHierarchicalTfIdentifierVariant::HierarchicalTfIdentifier);
+      p = wrap(s, wrap(s, p, NodeKind::TfCall), SubroutineCallVariant::TfCall);
+      p = wrap(s, wrap(s, p, NodeKind::FunctionSubroutineCall), NodeKind::ConstantFunctionCall);
+      return wrap(s, wrap(s, p, ConstantPrimaryVariant::ConstantFunctionCall), CV::ConstantPrimary);
+    }
+  }
+  if (std::optional<Piece> literal = fast_literal(s, k, *after))
+    return wrap(s, wrap(s, *literal, ConstantPrimaryVariant::PrimaryLiteral), CV::ConstantPrimary);
+  return std::nullopt;
 }
 
 Result<Piece> expression_body(TokenStream& s, BindingPower min) {
   Piece cur;
-  if (std::optional<Piece> name = fast_name_operand(s)) {
-    cur = *name;
+  if (std::optional<Piece> operand = fast_operand(s)) {
+    cur = *operand;
   } else {
     TARV_TRY(first, kBasicExpression(s));
     cur = first;
@@ -241,6 +321,7 @@ TARV_RULE(expression, arg(expression_bp_parser, 0))
 // the two apart by the grammar context.
 Result<Piece> constant_expression_bp_parser(TokenStream& s, BindingPower min) {
   return memoized(s, kConstantExpression, min, [min](TokenStream& s) -> Result<Piece> {
+    if (std::optional<Piece> operand = fast_constant_operand(s)) return small_family_loop(s, kConstantFamily, *operand, min);
     TARV_TRY(first, kConstantPrefix(s));
     return small_family_loop(s, kConstantFamily, first, min);
   });

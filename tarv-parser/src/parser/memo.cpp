@@ -61,9 +61,12 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
     if (pending.size() < pending_base)
       throw std::logic_error("a memoised rule used nodes that were parsed before it started");
     const std::span<NodeId> mine(pending.data() + pending_base, pending.size() - pending_base);
-    // A memo hit hands these nodes out again after later rewinds: move them
-    // where rewinds never reach.
-    s.tree().keep(mine, tree_base);
+    for (const NodeId id : mine)
+      if (id < tree_base.nodes)
+        throw std::logic_error("a memoised rule's nodes refer to nodes it did not build");
+    // A memo hit hands these nodes out again after later rewinds: rewinds
+    // must leave them.
+    s.tree().protect();
     e.outcome = MemoOutcome::Success;
     e.span = r.value().span;
     e.first = static_cast<std::uint32_t>(m.refs.size());

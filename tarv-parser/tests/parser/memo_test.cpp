@@ -93,9 +93,9 @@ TEST(Memo, NestingCostsLinearWork) {
   EXPECT_GT(g_term_bodies, 3 * 3 * 3 * 3 * 3 * 3);
 }
 
-// An abandoned attempt leaves behind only what the memo remembers, which
-// outlives the rewind past it and is handed out again on a hit; what nothing
-// uses is gone from the final tree.
+// What the memo remembers outlives the rewind past it (with whatever the
+// abandoned attempt built before it) and is handed out again on a hit; what
+// nothing uses is gone from the final tree.
 TEST(Memo, RewindsDropAbandonedNodesAndKeepRememberedOnes) {
   static constexpr MemoRule kRemembered{"remembered"};
   const auto remembered = g::memo(kRemembered, g::node(NodeKind::Primary, identifier));
@@ -110,10 +110,10 @@ TEST(Memo, RewindsDropAbandonedNodesAndKeepRememberedOnes) {
   static constexpr auto kUnused = g::alt(g::seq(identifier, remembered, g::K::Plus),
                                          g::seq(identifier, identifier, identifier));
   const Case cases[] = {
-      // a (dropped), remembered b (2 nodes), then a, the hit, c.
-      {"reused", [](TokenStream& s) { return kReused(s); }, 4, 4},
-      // The remembered pair stays while the parse runs, then goes.
-      {"unused", [](TokenStream& s) { return kUnused(s); }, 5, 3},
+      // a (abandoned, but below the floor), remembered b (2 nodes), then a, the hit, c.
+      {"reused", [](TokenStream& s) { return kReused(s); }, 5, 4},
+      // The abandoned a and the remembered pair stay while the parse runs, then go.
+      {"unused", [](TokenStream& s) { return kUnused(s); }, 6, 3},
   };
   auto toks = lex("a b c");
   for (const Case& c : cases) {

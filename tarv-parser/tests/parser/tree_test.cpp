@@ -99,48 +99,48 @@ TEST(Tree, RewindDropsChildListsWithTheirNodes) {
   EXPECT_EQ(t.size(), 2u);
 }
 
-// What a memo entry refers to moves out of the way of rewinds and keeps its shape.
-TEST(Tree, KeepMovesNodesOutOfTheWayOfRewinds) {
+// What a memo entry refers to stays where it is: rewinds stop at the floor.
+TEST(Tree, ProtectedNodesOutliveRewinds) {
   auto toks = lex("a b c d");
   Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
   const Tree::Mark start = t.mark();
   t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
-  const Tree::Mark from = t.mark();
-  NodeId kept_leaf[] = {t.add(NodeKind::Identifier, 0, {6, 7, 3}, {})};
-  t.keep(kept_leaf, from);  // an inner memo entry, kept first
-  EXPECT_NE(kept_leaf[0] & Tree::kKeptBit, 0u);
+  const NodeId leaf = t.add(NodeKind::Identifier, 0, {6, 7, 3}, {});
+  t.protect();  // an inner memo entry
   const Tree::Mark attempt = t.mark();
   t.add(NodeKind::Identifier, 0, {2, 3, 1}, {});
-  t.rewind(attempt);  // an abandoned alternative
+  t.rewind(attempt);  // an abandoned alternative above the floor goes
+  EXPECT_EQ(t.size(), 2u);
   const NodeId b = t.add(NodeKind::Identifier, 0, {4, 5, 2}, {});
-  const NodeId kids[] = {b, kept_leaf[0]};
-  NodeId roots[] = {t.add(NodeKind::Expression, 2, {4, 7, 2}, kids)};
-  t.keep(roots, from);
-  EXPECT_EQ(t.size(), 4u);  // the node before `from`, and three kept
-  EXPECT_EQ(t.mark().nodes, from.nodes);
+  const NodeId kids[] = {b, leaf};
+  const NodeId root = t.add(NodeKind::Expression, 2, {4, 7, 2}, kids);
+  t.protect();
   const std::string expected =
       "Expression.IncOrDec 4..7\n  Identifier.SimpleIdentifier 4..5\n  Identifier.SimpleIdentifier 6..7\n";
-  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"}), expected);
-  t.rewind(start);  // past everything: the kept nodes stay
-  EXPECT_EQ(t.size(), 3u);
-  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"}), expected);
-
-  // Roots that are, or refer to, a working node built before `from` break the contract.
-  const NodeId old = t.add(NodeKind::Identifier, 0, {}, {});
-  const Tree::Mark later = t.mark();
-  NodeId old_root[] = {old};
-  EXPECT_THROW(t.keep(old_root, later), std::logic_error);
-  const NodeId uses_old[] = {old};
-  NodeId parent_of_old[] = {t.add(NodeKind::Expression, 0, {}, uses_old)};
-  EXPECT_THROW(t.keep(parent_of_old, later), std::logic_error);
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(root), {"t.sv"}), expected);
+  t.rewind(start);  // past everything: nothing below the floor goes
+  EXPECT_EQ(t.size(), 4u);
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(root), {"t.sv"}), expected);
+  // Nodes built after the floor still go with a rewind, their children with them.
+  const NodeId two[] = {root, root};
+  t.add(NodeKind::Expression, 0, {}, two);
+  t.rewind(start);
+  EXPECT_EQ(t.size(), 4u);
+  EXPECT_EQ(t.node(root).child_count(), 2u);
+  // Compaction leaves the floor behind with the nodes it drops.
+  NodeId roots[] = {leaf};
+  t.compact(roots);
+  EXPECT_EQ(t.size(), 1u);
+  t.add(NodeKind::BitSelect, 0, {}, {});
+  t.rewind(Tree::Mark{1});
+  EXPECT_EQ(t.size(), 1u);
 }
 
-// Kept nodes sit in segments of growing size; moves of every size cross their
-// boundaries, and children stay where their parents find them.
-TEST(Tree, KeptNodesAcrossSegments) {
+// Deep chains built between floors and rewinds keep their shape through compaction.
+TEST(Tree, ChainsAcrossFloorsAndRewinds) {
   Tree t;
   NodeId chain[] = {t.add(NodeKind::Identifier, 0, {}, {})};
-  t.keep(chain, Tree::Mark{0});
+  t.protect();
   std::uint32_t depth = 1;
   for (std::uint32_t batch : {1u, 3u, 15u, 17u, 40u, 200u, 1000u}) {
     const Tree::Mark from = t.mark();
@@ -155,8 +155,8 @@ TEST(Tree, KeptNodesAcrossSegments) {
       }
       ++depth;
     }
-    t.keep(chain, from);
-    t.add(NodeKind::BitSelect, 0, {}, {});  // working nodes come and go between moves
+    t.protect();
+    t.add(NodeKind::BitSelect, 0, {}, {});  // nodes come and go between floors
     t.rewind(from);
   }
   std::uint32_t primaries = 0, leaves = 0;
@@ -174,12 +174,10 @@ TEST(Tree, KeptNodesAcrossSegments) {
 TEST(Tree, CompactLeavesWhatTheRootsReachChildrenFirst) {
   auto toks = lex("a b c");
   Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
-  const Tree::Mark from = t.mark();
-  NodeId unused[] = {t.add(NodeKind::Identifier, 0, {4, 5, 2}, {})};
-  t.keep(unused, from);  // remembered, never used
-  const Tree::Mark second = t.mark();
+  t.add(NodeKind::Identifier, 0, {4, 5, 2}, {});
+  t.protect();  // remembered, never used
   NodeId used[] = {t.add(NodeKind::Identifier, 0, {2, 3, 1}, {})};
-  t.keep(used, second);
+  t.protect();
   t.add(NodeKind::BitSelect, 0, {}, {});  // built and left unused
   const NodeId a = t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
   const NodeId kids[] = {a, used[0]};

@@ -44,6 +44,7 @@
 //   parenthesised(...), bracketed(...), braced(...), braced_list(e), opt_bracketed(p)
 //   starts_like(f, step)  a hand-written step whose first tokens are those of parts f
 //   fast_empty_unless(K::A, K::B, build, p)  p, or in the fast pass build's empty nodes where no A or B is next
+//   fast_shortcut(f, p)   p, or in the fast pass what f builds where it builds anything
 //
 // Each rule's first set (the tokens it can start with) is worked out from its
 // body once per process (first_sets.hpp); the fast pass refuses a rule at once
@@ -841,6 +842,28 @@ struct FastEmptyPart : Part {
 template <class T, class E>
 constexpr auto fast_empty_unless(TokenKind a, TokenKind b, E empty, T&& inner) {
   return FastEmptyPart<lifted_t<T>, E>{{}, a, b, lift(std::forward<T>(inner)), empty};
+}
+
+// A part with a shortcut for the fast pass: `shortcut(s)` returns the piece
+// that `inner` would build at the position, having built its nodes and moved
+// past it, or nothing (consuming nothing) where it cannot tell. Only for
+// shortcuts that look at the next tokens' kinds; the exact pass always runs
+// `inner`, and the checks that compare the two passes pin the shortcut to it.
+template <class P>
+struct FastShortcutPart : Part {
+  std::optional<Piece> (*shortcut)(TokenStream&);
+  P inner;
+  Result<Piece> operator()(TokenStream& s) const {
+    if (!s.exact_errors()) {
+      if (std::optional<Piece> p = shortcut(s)) return *p;
+    }
+    return inner(s);
+  }
+  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(inner, cx); }
+};
+template <class T>
+constexpr auto fast_shortcut(std::optional<Piece> (*shortcut)(TokenStream&), T&& inner) {
+  return FastShortcutPart<lifted_t<T>>{{}, shortcut, lift(std::forward<T>(inner))};
 }
 
 // --- shapes that recur across sections

@@ -63,10 +63,37 @@ TARV_RULE(list_of_port_declarations,
                    many(K::Comma, attribute_instance_vec_parser, ansi_port_declaration_parser)),
                K::EParen))
 
+namespace {
+
+// A bare name that a `,` or `)` follows, the commonest port after the first of
+// a list: either header would take the name and leave no port name, so the
+// variable form without a header is the one that succeeds.
+std::optional<Piece> bare_port_name(TokenStream& s) {
+  if (s.remaining() < 2) return std::nullopt;
+  const std::uint32_t at = s.position();
+  const SpannedToken& name = s.tokens()[at];
+  const TokenKind after = s.tokens()[at + 1].token.kind;
+  if (after != K::Comma && after != K::EParen) return std::nullopt;
+  std::uint16_t variant = 0;  // as identifier_parser numbers them
+  if (name.token.kind == K::EscapedIdentifier)
+    variant = 1;
+  else if (name.token.kind != K::SimpleIdentifier)
+    return std::nullopt;
+  s.set_position(at + 1);
+  const Piece id = parser::detail::NodeBuilder(s).add(Metadata::make(at, name.span)).finish(NodeKind::Identifier, variant);
+  const Piece port = wrap(s, wrap(s, id, NodeKind::PortIdentifier), NodeKind::AnsiVariablePortDeclaration);
+  return wrap(s, port, AnsiPortDeclarationVariant::AnsiVariablePortDeclaration);
+}
+
+}  // namespace
+
 TARV_RULE(ansi_port_declaration,
-          alt(node(AnsiPortDeclarationVariant::AnsiNetPortDeclaration, ansi_net_port_declaration_parser),
-              node(AnsiPortDeclarationVariant::AnsiVariablePortDeclaration, ansi_variable_port_declaration_parser),
-              node(AnsiPortDeclarationVariant::AnsiConstantPortDeclaration, ansi_constant_port_declaration_parser)))
+          fast_shortcut(bare_port_name,
+                        alt(node(AnsiPortDeclarationVariant::AnsiNetPortDeclaration, ansi_net_port_declaration_parser),
+                            node(AnsiPortDeclarationVariant::AnsiVariablePortDeclaration,
+                                 ansi_variable_port_declaration_parser),
+                            node(AnsiPortDeclarationVariant::AnsiConstantPortDeclaration,
+                                 ansi_constant_port_declaration_parser))))
 
 // A header once read is kept: a lone name taken as an interface name leaves
 // no port name, and the declaration falls to the variable form.

@@ -18,6 +18,7 @@ void Tree::compact(std::span<NodeId> roots) {
         for (const NodeId k : kids) refs.push_back(place(k));
         nodes.push_back(c);
       });
+  count_ = static_cast<std::uint32_t>(nodes.size());
   nodes_ = std::move(nodes);
   refs_ = std::move(refs);
   floor_ = 0;

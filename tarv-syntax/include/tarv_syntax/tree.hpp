@@ -42,18 +42,6 @@ namespace iter {
 class NodeIter;
 }
 
-namespace detail {
-
-// A node's children: its run of `refs`, ending where the next node's begins.
-template <class Nodes>
-std::span<const NodeId> children_in(const Nodes& nodes, const std::vector<NodeId>& refs, std::uint32_t i) noexcept {
-  const std::uint32_t begin = nodes[i].first_child;
-  const std::uint32_t end = i + 1 < nodes.size() ? nodes[i + 1].first_child : static_cast<std::uint32_t>(refs.size());
-  return {refs.data() + begin, end - begin};
-}
-
-}  // namespace detail
-
 // The arena of one parse. Rewinding truncates it, so an abandoned attempt
 // leaves nothing behind; but a memo entry hands its nodes out again after later
 // rewinds, so protect() sets a floor that rewinds stop at. Nodes never move
@@ -73,9 +61,15 @@ class Tree {
   explicit Tree(SpanSource spans) : spans_(spans) {}
 
   const SpanSource& spans() const noexcept { return spans_; }
-  std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(nodes_.size()); }
+  // Kept beside the records: a vector's size divides by the record's size,
+  // and every checkpoint reads it.
+  std::uint32_t size() const noexcept { return count_; }
   const NodeRec& rec(NodeId id) const noexcept { return nodes_[id]; }
-  std::span<const NodeId> children_of(NodeId id) const noexcept { return detail::children_in(nodes_, refs_, id); }
+  std::span<const NodeId> children_of(NodeId id) const noexcept {
+    const std::uint32_t begin = nodes_[id].first_child;
+    const std::uint32_t end = id + 1 < count_ ? nodes_[id + 1].first_child : static_cast<std::uint32_t>(refs_.size());
+    return {refs_.data() + begin, end - begin};
+  }
 
   NodeId add(NodeKind kind, std::uint16_t variant, PackedSpan span, std::span<const NodeId> children) {
     const NodeRec r{span, static_cast<std::uint32_t>(refs_.size()), kind, variant};
@@ -90,16 +84,17 @@ class Tree {
       default: refs_.insert(refs_.end(), children.begin(), children.end());
     }
     nodes_.push_back(r);
-    return size() - 1;
+    return count_++;
   }
 
   Mark mark() const noexcept { return {size()}; }
   // Drops the nodes built after `m`, but none below the floor.
   void rewind(Mark m) {
     const std::uint32_t n = std::max(m.nodes, floor_);
-    if (n >= nodes_.size()) return;
+    if (n >= count_) return;
     refs_.resize(nodes_[n].first_child);
     nodes_.resize(n);
+    count_ = n;
   }
   // Raises the floor to every node built so far: no rewind drops them.
   void protect() noexcept { floor_ = size(); }
@@ -122,6 +117,7 @@ class Tree {
   SpanSource spans_;
   std::vector<NodeRec> nodes_;
   std::vector<NodeId> refs_;  // every node's children, node after node
+  std::uint32_t count_ = 0;   // nodes_.size()
   std::uint32_t floor_ = 0;   // see protect()
 };
 

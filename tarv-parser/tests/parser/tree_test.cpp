@@ -162,7 +162,9 @@ TEST(Tree, ChainsAcrossFloorsAndRewinds) {
   std::uint32_t primaries = 0, leaves = 0;
   tarv_syntax::iter::walk_preorder(t.node(chain[0]), [&](Node n, std::uint32_t) {
     (n.kind() == NodeKind::Primary ? primaries : leaves)++;
-    if (n.kind() == NodeKind::Primary) EXPECT_GE(n.child_count(), 1u);
+    if (n.kind() == NodeKind::Primary) {
+      EXPECT_GE(n.child_count(), 1u);
+    }
   });
   EXPECT_EQ(primaries, depth - 1);
   const std::string before = tarv_syntax::iter::render_tree(t.node(chain[0]));

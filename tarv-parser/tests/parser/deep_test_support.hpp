@@ -37,7 +37,10 @@ using test_stacks::kNormalStack;
 using test_stacks::kSmallStack;
 
 inline DeepJob run_deep_on_thread(std::string rule, std::string src, std::size_t stack_bytes, bool memo = true) {
-  DeepJob job{std::move(rule), std::move(src), {memo, true}};
+  DeepJob job;
+  job.rule = std::move(rule);
+  job.src = std::move(src);
+  job.options.memo = memo;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
   pthread_attr_setstacksize(&attr, stack_bytes);

@@ -415,6 +415,12 @@ struct NodePart : Part {
       const std::uint32_t base = s.pending_size();
       auto r = std::get<0>(parts)(s);
       if (!r.ok()) return r;
+      // Every node parsed since the start is a child, whatever the piece says.
+      if (s.pending_size() == base + 1) {
+        if constexpr (std::is_same_v<decltype(r), Result<Piece>>) {
+          if (r.value().nodes == 1) return parser::detail::wrap_single(s, r.value(), kind, variant);
+        }
+      }
       return parser::detail::NodeBuilder(s, parser::detail::NodeBuilder::AtBase{}, base)
           .add(r.value())
           .finish(kind, variant);
@@ -449,6 +455,7 @@ Result<Piece> extend(TokenStream& s, V v, const Piece& first, const Ts&... xs) {
 // A node of one part that is already parsed.
 template <class V>
 Piece wrap(TokenStream& s, const Piece& inner, V v) {
+  if (inner.nodes == 1) return parser::detail::wrap_single(s, inner, detail::node_kind(v), detail::variant_number(v));
   return parser::detail::NodeBuilder(s, inner).finish(detail::node_kind(v), detail::variant_number(v));
 }
 // A node of parts that are all parsed already (their nodes the last on the

@@ -165,6 +165,15 @@ namespace detail {
 // every node left there since the builder started the new node's children and
 // leaves the new node in their place. Rules never hold a builder: the `node`
 // combinator owns it and adds every part, so no part can be left out.
+// The node over one piece that left exactly one node on the pending list, in
+// that node's place: what a builder would make of it, the commonest node of
+// all (a wrapper), without the builder.
+inline Piece wrap_single(TokenStream& s, const Piece& p, NodeKind kind, std::uint16_t variant) {
+  NodeId& last = s.pending().back();
+  last = s.tree().add(kind, variant, p.span, std::span<const NodeId>(&last, 1));
+  return Piece(p.span, 1);
+}
+
 class NodeBuilder {
  public:
   explicit NodeBuilder(TokenStream& s) noexcept : s_(s), base_(s.pending_size()), acc_(s) {}

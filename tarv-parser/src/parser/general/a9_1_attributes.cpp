@@ -16,8 +16,14 @@ TARV_RULE(attr_spec, node(NodeKind::AttrSpec, attr_name_parser,
 
 TARV_RULE(attr_name, node(NodeKind::AttrName, identifier_parser))
 
+namespace {
+Result<Piece> no_attributes(TokenStream&) { return Piece{}; }
+}  // namespace
+
 // Zero or more attribute instances, where the grammar allows attributes: the
-// list's piece; never backtracks.
-TARV_RULE(attribute_instance_vec, many(attribute_instance_parser))
+// list's piece; never backtracks. Most places have none: without a `(` next,
+// the fast pass takes the empty list at once.
+TARV_RULE(attribute_instance_vec,
+          fast_empty_unless(K::Paren, K::Paren, no_attributes, many(attribute_instance_parser)))
 
 }  // namespace tarv_parser::parser::general::attributes

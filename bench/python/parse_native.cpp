@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
       }
       auto t1 = Clock::now();
       FileNames names;
-      SnapshotRef snap = build_snapshot(out.root(), names);
+      SnapshotRef snap = build_snapshot(out.tree, out.roots.front(), names);
       out = parser::ParseOutcome();
       auto t2 = Clock::now();
       NodeIteratorValue it{{NodeValue(snap, snap.get()->root)}};

@@ -3,9 +3,15 @@
 #include "node_value.hpp"
 
 #include <functional>
+#include <cstdint>
 #include <span>
 #include <unordered_map>
 #include <utility>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace tarv_python {
 
@@ -44,73 +50,70 @@ std::size_t chain_nodes(const SpanValue& s) {
   return n;
 }
 
+// Gives the pages of a vector's spare capacity back to the system: a taken-over arena's
+// buffer may have held more nodes while the parse backtracked.
+template <class T>
+void release_spare(std::vector<T>& v) noexcept {
+#if defined(__linux__)
+  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<std::uintptr_t>(v.data() + v.size()) + page - 1) / page * page;
+  const auto to = reinterpret_cast<std::uintptr_t>(v.data() + v.capacity()) / page * page;
+  // Whole pages inside the buffer only: the contents past the size are nobody's.
+  if (to > from + (std::size_t{1} << 20)) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#else
+  (void)v;
+#endif
+}
+
 }  // namespace
 
+// The records and lists as far as they are used: spare capacity is given back (above).
 std::size_t TreeSnapshot::bytes() const noexcept {
-  std::size_t n = sizeof(*this) + nodes.capacity() * sizeof(SnapshotNode) +
-                  children.capacity() * sizeof(std::uint32_t) + places.capacity() * sizeof(SpanValue);
+  std::size_t n = sizeof(*this) + nodes.size() * sizeof(tarv_syntax::NodeRec) +
+                  children.size() * sizeof(std::uint32_t) + token_places.size() * sizeof(std::uint32_t) +
+                  places.capacity() * sizeof(SpanValue);
   for (const SpanValue& p : places) n += chain_nodes(p) * sizeof(SpanValue);
   return n;
 }
 
-SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names) {
+SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, FileNames& names) {
   auto* snap = new TreeSnapshot;
   SnapshotRef ref(snap);
-  const tarv_syntax::Tree& tree = *root.tree();
   const tarv_syntax::SpanSource& spans = tree.spans();
 
+  // Each token's place; neighbouring tokens mostly share one.
   snap->places.emplace_back();  // 0: the empty span
   std::unordered_map<PlaceKey, std::uint32_t, PlaceKeyHash> places;
   PlaceKey last{};
   std::uint32_t last_place = 0;
-  std::uint32_t seen_anchor = tarv_syntax::metadata::kNoAnchor;
-  std::uint32_t seen_place = 0;
-  auto place_of_token = [&](std::uint32_t anchor) -> std::uint32_t {
-    const tarv_syntax::Span& s = spans.at(anchor);
+  snap->token_places.resize(spans.size());
+  for (std::uint32_t t = 0; t < spans.size(); ++t) {
+    const tarv_syntax::Span& s = spans.at(t);
     const PlaceKey key{s.file.data(), s.file.size(), s.expanded_from, s.included_from};
-    if (key == last) return last_place;  // most nodes lie in the place of their neighbours
-    if (s.file.empty() && !s.expanded_from && !s.included_from) return 0;
-    auto [it, added] = places.try_emplace(key, static_cast<std::uint32_t>(snap->places.size()));
-    if (added) {
-      SpanValue v = span_value(s, names);
-      v.start = v.end = 0;
-      snap->places.push_back(std::move(v));
+    if (!(key == last)) {
+      if (s.file.empty() && !s.expanded_from && !s.included_from) {
+        last_place = 0;
+      } else {
+        auto [it, added] = places.try_emplace(key, static_cast<std::uint32_t>(snap->places.size()));
+        if (added) {
+          SpanValue v = span_value(s, names);
+          v.start = v.end = 0;
+          snap->places.push_back(std::move(v));
+        }
+        last_place = it->second;
+      }
+      last = key;
     }
-    last = key;
-    last_place = it->second;
-    return it->second;
-  };
-  // A node and its first child start at the same token: most lookups repeat the last one.
-  auto place_of = [&](std::uint32_t anchor) -> std::uint32_t {
-    if (anchor == tarv_syntax::metadata::kNoAnchor) return 0;
-    if (anchor != seen_anchor) {
-      seen_place = place_of_token(anchor);
-      seen_anchor = anchor;
-    }
-    return seen_place;
-  };
-  // The nodes the root reaches, children before parents, each with its children's places
-  // (the arena may also hold nodes of remembered outcomes that went unused).
-  std::vector<tarv_syntax::NodeId> roots{root.id()};
-  SnapshotNode* to_node = nullptr;
-  std::uint32_t* to_child = nullptr;
-  std::uint32_t child_at = 0;
-  tree.each_reachable(
-      roots,
-      [&](std::size_t nodes, std::size_t refs) {
-        // Sized once and filled in place: no growth checks in the copy.
-        snap->nodes.resize(nodes);
-        snap->children.resize(refs);
-        to_node = snap->nodes.data();
-        to_child = snap->children.data();
-      },
-      [&](const tarv_syntax::NodeRec& r, std::span<const tarv_syntax::NodeId> kids, const auto& place) {
-        const auto count = static_cast<std::uint32_t>(kids.size());
-        *to_node++ = SnapshotNode{r.span.start, r.span.end, place_of(r.span.anchor), child_at, count,
-                                  static_cast<std::uint16_t>(r.kind)};
-        for (const tarv_syntax::NodeId k : kids) *to_child++ = place(k);
-        child_at += count;
-      });
+    snap->token_places[t] = last_place;
+  }
+
+  // The arena, as it is: node ids stay. Attempts the parse gave up stay in it too, unreached;
+  // where they are many (much backtracking), only what the root reaches is kept.
+  std::vector<tarv_syntax::NodeId> roots{root};
+  if (std::uint64_t{tree.reachable(roots)} * 4 < std::uint64_t{tree.size()} * 3) tree.compact(roots);
+  tree.release(snap->nodes, snap->children);
+  release_spare(snap->nodes);
+  release_spare(snap->children);
   snap->root = roots.front();
   return ref;
 }
@@ -124,7 +127,6 @@ struct NodeView {
   std::uint32_t index = 0;
 
   static NodeView of(const NodeValue& v) noexcept { return {v.snapshot_.get(), v.own_, v.index_}; }
-  const SnapshotNode& rec() const noexcept { return snap->nodes[index]; }
 
   std::string_view name() const noexcept {
     if (own) return own->name;
@@ -134,13 +136,13 @@ struct NodeView {
   const SpanValue& place() const noexcept {
     static const SpanValue kEmpty;
     if (own) return own->span;
-    return snap ? snap->places[rec().place] : kEmpty;
+    return snap ? snap->place(index) : kEmpty;
   }
-  std::uint32_t start() const noexcept { return own ? own->span.start : snap ? rec().start : 0; }
-  std::uint32_t end() const noexcept { return own ? own->span.end : snap ? rec().end : 0; }
+  std::uint32_t start() const noexcept { return own ? own->span.start : snap ? snap->start(index) : 0; }
+  std::uint32_t end() const noexcept { return own ? own->span.end : snap ? snap->end(index) : 0; }
   std::size_t child_count() const noexcept {
     if (own) return own->children.size();
-    return snap ? rec().child_count : 0;
+    return snap ? snap->child_count(index) : 0;
   }
   NodeView child(std::size_t i) const noexcept {
     if (own) return of(own->children[i]);

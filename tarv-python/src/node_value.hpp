@@ -13,36 +13,37 @@
 
 namespace tarv_python {
 
-// One node of a snapshot: 24 bytes, plus 4 in the snapshot's child list for the node's place
-// among its parent's children. A node's children are the nodes listed in its run of that list
-// (`first_child`, `child_count` long); `place` is the index of the span's file name and links
-// in the snapshot's table of places (0: the empty span, which has neither).
-struct SnapshotNode {
-  std::uint32_t start;
-  std::uint32_t end;
-  std::uint32_t place;
-  std::uint32_t first_child;
-  std::uint32_t child_count;
-  std::uint16_t kind;
-};
-static_assert(sizeof(SnapshotNode) == 24);
-
-// A whole parsed tree, copied out of the parse's arena before the source text, the tokens and
-// the cache are freed; nothing in it borrows from them. Never changed once built, and shared
-// by every node value that points into it. Counts are plain integers: values are only touched
-// while the interpreter lock is held.
+// A whole parsed tree: the parse's arena itself, taken over before the source text, the tokens
+// and the cache are freed; nothing in it borrows from them. A node is its arena record (20
+// bytes, plus 4 in the child list for its place among its parent's children); its children are
+// its run of the child list, which ends where the next record's begins. Besides the records,
+// each token the nodes are anchored at has its place: the index of its span's file name and
+// links in the table of places (0: the empty span, which has neither). The arena may also
+// hold nodes that nothing reaches (attempts the parse gave up); the root never reaches them.
+// Never changed once built, and shared by every node value that points into it. Counts are
+// plain integers: values are only touched while the interpreter lock is held.
 class TreeSnapshot {
  public:
-  std::vector<SnapshotNode> nodes;
-  std::vector<std::uint32_t> children;  // node indices, each node's run in turn
+  std::vector<tarv_syntax::NodeRec> nodes;
+  std::vector<std::uint32_t> children;      // node ids, each node's run in turn
+  std::vector<std::uint32_t> token_places;  // by anchor token
   std::uint32_t root = 0;
   // A span without its byte range: the file name (shared, one copy per file) and both link
   // chains. Tokens of the same place (every token of the main file) share one entry.
   std::vector<SpanValue> places;
 
   std::size_t bytes() const noexcept;
-  std::string_view name(std::uint32_t i) const noexcept {
-    return tarv_syntax::node_kind_name(static_cast<tarv_syntax::NodeKind>(nodes[i].kind));
+  std::string_view name(std::uint32_t i) const noexcept { return tarv_syntax::node_kind_name(nodes[i].kind); }
+  std::uint32_t start(std::uint32_t i) const noexcept { return nodes[i].span.start; }
+  std::uint32_t end(std::uint32_t i) const noexcept { return nodes[i].span.end; }
+  const SpanValue& place(std::uint32_t i) const noexcept {
+    const std::uint32_t anchor = nodes[i].span.anchor;
+    return places[anchor == tarv_syntax::metadata::kNoAnchor ? 0 : token_places[anchor]];
+  }
+  std::uint32_t first_child(std::uint32_t i) const noexcept { return nodes[i].first_child; }
+  std::uint32_t child_count(std::uint32_t i) const noexcept {
+    const std::uint32_t end = i + 1 < nodes.size() ? nodes[i + 1].first_child : static_cast<std::uint32_t>(children.size());
+    return end - nodes[i].first_child;
   }
   std::uint32_t child(std::uint32_t i, std::size_t n) const noexcept { return children[nodes[i].first_child + n]; }
 
@@ -73,10 +74,10 @@ class SnapshotRef {
   TreeSnapshot* p_ = nullptr;
 };
 
-// Copies the tree below `root` into a new snapshot, without recursion, in the tree's own order
-// (the arena need not be compacted first); its root is node `root`. File names are shared
-// through `names`.
-SnapshotRef build_snapshot(tarv_syntax::Node root, FileNames& names);
+// Makes a snapshot of `tree`, whose root is node `root`, taking the arena over (`tree` is left
+// empty); where the root reaches less than three quarters of it, the rest is dropped first.
+// File names are shared through `names`. The tokens the tree's spans come from must still live.
+SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, FileNames& names);
 
 struct OwnedNode;
 

@@ -25,7 +25,7 @@ using tarv_parser::parser::ParseOutcome;
 // thread (Python threads often have small stacks); only the pages it touches are committed.
 binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::SpannedToken> tokens) {
   ParseOutcome outcome;
-  // The snapshot copies what the root reaches straight from the arena: no compaction first.
+  // The snapshot takes the arena over as it is: no compaction first.
   tarv_parser::parser::ParseOptions options;
   options.compact = false;
   tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes,
@@ -33,7 +33,7 @@ binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::Sp
   FileNames names;
   switch (outcome.status) {
     case ParseOutcome::Status::Ok: {
-      SnapshotRef snap = build_snapshot(outcome.root(), names);
+      SnapshotRef snap = build_snapshot(outcome.tree, outcome.roots.front(), names);
       const std::uint32_t at = snap.get()->root;
       NodeValue root(std::move(snap), at);
       outcome = ParseOutcome();  // the arena goes before the Python objects are made

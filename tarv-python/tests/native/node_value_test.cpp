@@ -43,9 +43,11 @@ std::unique_ptr<Parsed> parse_expression(std::string src, bool compact = true) {
   return p;
 }
 
+// The snapshot takes an arena over: it gets a copy, so that the test can still walk the parse.
 NodeValue snapshot_of(const Parsed& p) {
   FileNames names;
-  SnapshotRef snap = build_snapshot(p.out.root(), names);
+  tarv_syntax::Tree arena = p.out.tree;
+  SnapshotRef snap = build_snapshot(arena, p.out.roots.front(), names);
   const std::uint32_t root = snap.get()->root;
   return NodeValue(std::move(snap), root);
 }
@@ -105,22 +107,23 @@ TEST(TreeSnapshot, PlacesAreSharedAndNodesAreSmall) {
   for (int i = 0; i < 1000; ++i) src += " + b" + std::to_string(i);
   auto p = parse_expression(src);
   FileNames names;
-  SnapshotRef snap = build_snapshot(p->out.root(), names);
+  SnapshotRef snap = build_snapshot(p->out.tree, p->out.roots.front(), names);
+  const TreeSnapshot& t = *snap.get();
+  EXPECT_EQ(p->out.tree.size(), 0u);  // taken over
   // Every token lies in the main file without links: one place besides the empty span.
-  EXPECT_EQ(snap.get()->places.size(), 2u);
-  EXPECT_LE(snap.get()->bytes(), snap.get()->nodes.size() * 28 + 1024);
-  // Every node but the root is the child of exactly one node.
-  const auto& nodes = snap.get()->nodes;
-  std::vector<int> parents(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    ASSERT_LE(std::size_t{nodes[i].first_child} + nodes[i].child_count, snap.get()->children.size());
-    for (std::uint32_t k = 0; k < nodes[i].child_count; ++k) ++parents.at(snap.get()->child(i, k));
+  EXPECT_EQ(t.places.size(), 2u);
+  EXPECT_LE(t.bytes(), t.nodes.size() * 28 + 1024);
+  // Every node but the root is the child of exactly one node (the arena was compacted).
+  std::vector<int> parents(t.nodes.size());
+  for (std::uint32_t i = 0; i < t.nodes.size(); ++i) {
+    ASSERT_LE(std::size_t{t.first_child(i)} + t.child_count(i), t.children.size());
+    for (std::uint32_t k = 0; k < t.child_count(i); ++k) ++parents.at(t.child(i, k));
   }
-  for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(parents[i], i == snap.get()->root ? 0 : 1) << i;
+  for (std::size_t i = 0; i < t.nodes.size(); ++i) EXPECT_EQ(parents[i], i == t.root ? 0 : 1) << i;
 }
 
-// The arena as the parse leaves it also holds the nodes of remembered outcomes nobody used;
-// the snapshot copies only what the root reaches, as from the compacted arena.
+// The arena as the parse leaves it also holds the nodes of attempts it gave up; the root
+// reaches the same tree as from the compacted arena.
 TEST(TreeSnapshot, SameFromTheArenaAsFromItsCompaction) {
   const std::string src = "f(a[1] + b.c, {d, e}) ? g : h(i[2:3])";
   auto kept = parse_expression(src, false);
@@ -128,9 +131,30 @@ TEST(TreeSnapshot, SameFromTheArenaAsFromItsCompaction) {
   const NodeValue a = snapshot_of(*kept);
   const NodeValue b = snapshot_of(*compacted);
   EXPECT_TRUE(a == b);
-  FileNames names;
-  EXPECT_EQ(build_snapshot(kept->out.root(), names).get()->nodes.size(),
-            build_snapshot(compacted->out.root(), names).get()->nodes.size());
+}
+
+// An arena the root reaches mostly is kept as it is; one it reaches less than three quarters
+// of keeps only what it reaches.
+TEST(TreeSnapshot, DropsWhatTheRootLeavesWhenItIsMuch) {
+  using tarv_syntax::NodeId;
+  using tarv_syntax::NodeKind;
+  // Three nodes reached: beside one more (3 of 4) all stay; beside four (3 of 7) they go.
+  for (const auto& [unreached, kept] : {std::pair{1u, 4u}, std::pair{4u, 3u}}) {
+    tarv_syntax::Tree t;
+    for (std::uint32_t i = 0; i < unreached; ++i) t.add(NodeKind::BitSelect, 0, {}, {});
+    NodeId chain = t.add(NodeKind::Identifier, 0, {}, {});
+    for (int i = 0; i < 2; ++i) {
+      const NodeId kid[] = {chain};
+      chain = t.add(NodeKind::Primary, 0, {}, kid);
+    }
+    const std::uint32_t total = t.size();
+    FileNames names;
+    SnapshotRef snap = build_snapshot(t, chain, names);
+    EXPECT_EQ(snap.get()->nodes.size(), kept) << total;
+    const NodeValue root(snap, snap.get()->root);
+    EXPECT_EQ(root.name(), "Primary");
+    EXPECT_EQ(root.child(0).child(0).name(), "Identifier");
+  }
 }
 
 TEST(NodeValue, SettersCopyOnWrite) {

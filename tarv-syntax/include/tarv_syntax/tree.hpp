@@ -109,6 +109,34 @@ class Tree {
   template <class Sizes, class Visit>
   void each_reachable(std::span<NodeId> roots, Sizes&& sizes, Visit&& visit) const;
 
+  // How many nodes `roots` reach.
+  std::uint32_t reachable(std::span<const NodeId> roots) const {
+    std::vector<std::uint64_t> seen((std::size_t{count_} + 63) / 64);
+    const auto mark = [&seen](NodeId id) { seen[id >> 6] |= std::uint64_t{1} << (id & 63); };
+    for (const NodeId r : roots) mark(r);
+    // Parents come after their children: one backward pass.
+    std::uint32_t n = 0;
+    auto end = static_cast<std::uint32_t>(refs_.size());
+    for (std::uint32_t i = count_; i-- > 0;) {
+      const std::uint32_t begin = nodes_[i].first_child;
+      if ((seen[i >> 6] >> (i & 63)) & 1) {
+        ++n;
+        for (std::uint32_t k = begin; k < end; ++k) mark(refs_[k]);
+      }
+      end = begin;
+    }
+    return n;
+  }
+  // Hands the records and the child list over to a caller that keeps the
+  // tree's shape as it is (ids stay valid), leaving this tree empty.
+  void release(std::vector<NodeRec>& nodes, std::vector<NodeId>& refs) noexcept {
+    nodes = std::move(nodes_);
+    refs = std::move(refs_);
+    nodes_.clear();
+    refs_.clear();
+    count_ = floor_ = 0;
+  }
+
   std::size_t bytes_used() const noexcept { return nodes_.size() * sizeof(NodeRec) + refs_.size() * sizeof(NodeId); }
 
   Node node(NodeId id) const noexcept;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "tarv_parser/parser/expressions/a8_6_operators.hpp"
+#include "tarv_parser/parser/fast_names.hpp"
 #include "tarv_parser/parser/grammar.hpp"
 #include "tarv_parser/parser/operators.inc"
 
@@ -14,6 +15,7 @@ namespace tarv_parser::parser::expressions::expressions {
 namespace {
 
 namespace ops = ::tarv_parser::parser::expressions::operators;
+using namespace ::tarv_parser::parser::fast_names;
 using V = ExpressionVariant;
 using Eocp = ExpressionOrCondPatternVariant;
 
@@ -101,20 +103,6 @@ Result<Piece> predicate_then_conditional(TokenStream& s, const Piece& first_elem
 // the fast pass builds them at once. The exact pass takes the long way, so that
 // errors keep every expectation (and the two passes check each other).
 
-// The next token as a leaf node of `kind`.
-Piece leaf(TokenStream& s, NodeKind kind, std::uint16_t variant = 0) {
-  const std::uint32_t at = s.position();
-  s.set_position(at + 1);
-  return parser::detail::NodeBuilder(s).add(Metadata::make(at, s.tokens()[at].span)).finish(kind, variant);
-}
-
-// The kind of the token after the next, when the fast pass may take a
-// shortcut at all.
-std::optional<TokenKind> fast_second(const TokenStream& s) {
-  if (s.exact_errors() || s.remaining() < 2) return std::nullopt;
-  return s.tokens()[s.position() + 1].token.kind;
-}
-
 // What primary_literal_parser builds of a literal token (neither a time
 // literal nor a cast may follow), or nothing for another token.
 std::optional<Piece> fast_literal(TokenStream& s, TokenKind k, TokenKind after) {
@@ -141,32 +129,6 @@ std::optional<Piece> fast_literal(TokenStream& s, TokenKind k, TokenKind after) 
     default: return std::nullopt;
   }
   return wrap(s, wrap(s, integral, NumberVariant::IntegralNumber), PrimaryLiteralVariant::Number);
-}
-
-// What hierarchical_identifier_parser builds of a lone name, or nothing for
-// another token. Its callers have made sure that no `.` or `[` follows.
-std::optional<Piece> fast_hierarchical_name(TokenStream& s, TokenKind k) {
-  if (k != K::SimpleIdentifier && k != K::EscapedIdentifier) return std::nullopt;
-  // Numbered as identifier_parser numbers them.
-  const Piece id = leaf(s, NodeKind::Identifier, k == K::SimpleIdentifier ? 0 : 1);
-  return wrap(s, id, NodeKind::HierarchicalIdentifier);
-}
-
-// A scope, parameters, a select, a call, a cast, `with`, an increment or an
-// attribute could extend a name.
-constexpr bool may_extend_name(TokenKind after) noexcept {
-  switch (after) {
-    case K::ColonColon:
-    case K::Pound:
-    case K::Period:
-    case K::Bracket:
-    case K::Paren:
-    case K::With:
-    case K::Apost:
-    case K::PlusPlus:
-    case K::MinusMinus: return true;
-    default: return false;
-  }
 }
 
 // An expression's operand: the primary of a name (the scoped, selected form

@@ -1,6 +1,7 @@
 // Module parameters and ports (A.1.3): parameter port lists, the port lists of
 // both header styles, the port declarations of non-ANSI bodies and the port
 // direction keyword.
+#include "tarv_parser/parser/fast_names.hpp"
 #include "tarv_parser/parser/grammar.hpp"
 
 namespace tarv_parser::parser::source_text::module_parameters_and_ports {
@@ -70,17 +71,12 @@ namespace {
 // variable form without a header is the one that succeeds.
 std::optional<Piece> bare_port_name(TokenStream& s) {
   if (s.remaining() < 2) return std::nullopt;
-  const std::uint32_t at = s.position();
-  const SpannedToken& name = s.tokens()[at];
-  const TokenKind after = s.tokens()[at + 1].token.kind;
+  const TokenKind k = s.tokens()[s.position()].token.kind;
+  const TokenKind after = s.tokens()[s.position() + 1].token.kind;
   if (after != K::Comma && after != K::EParen) return std::nullopt;
-  std::uint16_t variant = 0;  // as identifier_parser numbers them
-  if (name.token.kind == K::EscapedIdentifier)
-    variant = 1;
-  else if (name.token.kind != K::SimpleIdentifier)
-    return std::nullopt;
-  s.set_position(at + 1);
-  const Piece id = parser::detail::NodeBuilder(s).add(Metadata::make(at, name.span)).finish(NodeKind::Identifier, variant);
+  if (k != K::SimpleIdentifier && k != K::EscapedIdentifier) return std::nullopt;
+  // Numbered as identifier_parser numbers them.
+  const Piece id = fast_names::leaf(s, NodeKind::Identifier, k == K::SimpleIdentifier ? 0 : 1);
   const Piece port = wrap(s, wrap(s, id, NodeKind::PortIdentifier), NodeKind::AnsiVariablePortDeclaration);
   return wrap(s, port, AnsiPortDeclarationVariant::AnsiVariablePortDeclaration);
 }

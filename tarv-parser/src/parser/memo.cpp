@@ -18,7 +18,12 @@ const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::u
 }
 
 void MemoTable::insert(std::uint32_t pos, const MemoEntry& e) {
-  if (pos >= heads_.size()) heads_.resize(std::max<std::size_t>({positions_, pos + std::size_t{1}, heads_.size() * 2}), 0);
+  if (pos >= heads_.size()) {
+    // Parses remember about one outcome for every two tokens: room for that
+    // at the first one saves copying the entries as they grow.
+    if (heads_.empty()) entries_.reserve(positions_ / 2);
+    heads_.resize(std::max<std::size_t>({positions_, pos + std::size_t{1}, heads_.size() * 2}), 0);
+  }
   entries_.push_back(e);
   entries_.back().next = heads_[pos];
   heads_[pos] = static_cast<std::uint32_t>(entries_.size());

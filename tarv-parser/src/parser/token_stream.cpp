@@ -13,6 +13,9 @@ TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
       memo_(std::make_unique<MemoTable>(tokens.size() + 1)),
       stack_limit_(current_thread_stack_limit()) {
   notes_.emplace_back();
+  // Parses build about three and a quarter nodes per token; room for a few
+  // more saves copying the arena as it grows (pages never written cost nothing).
+  tree_.reserve(tokens.size() * 7 / 2 + 16);
 }
 
 TokenStream::~TokenStream() = default;

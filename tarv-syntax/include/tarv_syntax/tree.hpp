@@ -87,6 +87,13 @@ class Tree {
     return count_++;
   }
 
+  // Room for `nodes` nodes with about one child each, so that a parse that
+  // knows its input's size grows the arena without copying it.
+  void reserve(std::size_t nodes) {
+    nodes_.reserve(nodes);
+    refs_.reserve(nodes);
+  }
+
   Mark mark() const noexcept { return {size()}; }
   // Drops the nodes built after `m`, but none below the floor.
   void rewind(Mark m) {

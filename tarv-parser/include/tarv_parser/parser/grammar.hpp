@@ -38,6 +38,7 @@
 //   fast_needs_ahead_then(K::X, K::Y...)  the same where no X then one of Y follows it
 //   fast_peek(n, K::X)    the fast pass's refusal where the token n ahead is no X
 //   fast_after_identifier(K::X, K::Y)  the same where an identifier is next and no X or Y follows it
+//   fast_not_range()      the fast pass's refusal where the next `[` holds a range, not one expression
 //   labelled(Label::X, p) the label appended to p's failure
 //   in_context(Context::X, p)      p with a grammar-context flag set
 //   one_of(K::A, ...)     the first of the tokens that matches (no node)
@@ -777,6 +778,46 @@ struct FastAfterIdentifierPart : Part {
 // next and neither `kind` nor `other` follows it: the guard of scopes, which
 // start with a name only as `name::` or `name #(...)`.
 constexpr FastAfterIdentifierPart fast_after_identifier(TokenKind kind, TokenKind other) { return {{}, kind, other}; }
+
+struct FastNotRangePart : Part {
+  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+    if (s.exact_errors() || !holds_range(s)) return true;
+    fail = backtrack_here(s);
+    return false;
+  }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
+
+ private:
+  // Whether the `[` next holds `:`, `+:` or `-:` outside inner brackets and no
+  // `?` there: no expression can then fill the brackets, as only `?:` puts a
+  // colon outside brackets in one.
+  static bool holds_range(TokenStream& s) {
+    const auto tokens = s.tokens();
+    const std::uint32_t at = s.position();
+    if (at >= tokens.size() || tokens[at].token.kind != K::Bracket) return false;
+    const std::uint32_t close = s.closing_bracket(at);
+    if (close == TokenStream::kUnclosed) return false;  // let the parts decide
+    bool colon = false;
+    for (std::uint32_t i = at + 1; i < close;) {
+      const TokenKind k = tokens[i].token.kind;
+      if (k == K::Quest) return false;
+      colon |= k == K::Colon || k == K::PlusColon || k == K::MinusColon;
+      if (k == K::Paren || k == K::Bracket || k == K::Brace) {
+        const std::uint32_t inner = s.closing_bracket(i);
+        if (inner == TokenStream::kUnclosed || inner >= close) return false;
+        i = inner + 1;
+      } else {
+        ++i;
+      }
+    }
+    return colon;
+  }
+};
+// In the fast pass only, refuses at once (a Backtrack) where the next `[`
+// holds a range (`a:b`, `a+:b`, `a-:b`) rather than one expression; with error
+// detail it always passes. Put it only before `[` expression `]`.
+constexpr FastNotRangePart fast_not_range() { return {}; }
 
 // Sets grammar-context flags for the scope's lifetime.
 class ContextScope {

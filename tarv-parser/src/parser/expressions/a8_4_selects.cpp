@@ -26,12 +26,15 @@ Result<Piece> empty_bits(TokenStream& s) {
 
 }  // namespace
 
-// Most names select nothing: the fast pass builds those empty selects at once.
-TARV_RULE(bit_select, fast_empty_unless(K::Bracket, K::Bracket, empty_bits<NodeKind::BitSelect>,
-                                        node(NodeKind::BitSelect, many(K::Bracket, expression_parser, K::EBracket))))
+// Most names select nothing: the fast pass builds those empty selects at once,
+// and skips the bit select that a part select's range would fail.
+TARV_RULE(bit_select,
+          fast_empty_unless(K::Bracket, K::Bracket, empty_bits<NodeKind::BitSelect>,
+                            node(NodeKind::BitSelect, many(fast_not_range(), K::Bracket, expression_parser, K::EBracket))))
 TARV_RULE(constant_bit_select,
           fast_empty_unless(K::Bracket, K::Bracket, empty_bits<NodeKind::ConstantBitSelect>,
-                            node(NodeKind::ConstantBitSelect, many(K::Bracket, constant_expression_parser, K::EBracket))))
+                            node(NodeKind::ConstantBitSelect,
+                                 many(fast_not_range(), K::Bracket, constant_expression_parser, K::EBracket))))
 
 TARV_RULE(select, fast_empty_unless(K::Period, K::Bracket, empty_select<NodeKind::Select, NodeKind::BitSelect>,
                                     node(NodeKind::Select, member_part(bit_select_parser), bit_select_parser,

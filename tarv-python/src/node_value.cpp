@@ -108,9 +108,13 @@ SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, Fi
   }
 
   // The arena, as it is: node ids stay. Attempts the parse gave up stay in it too, unreached;
-  // where they are many (much backtracking), only what the root reaches is kept.
+  // where they are many (much backtracking), only what the root reaches is kept. They are
+  // counted only where the tree's bound on them allows that many.
   std::vector<tarv_syntax::NodeId> roots{root};
-  if (std::uint64_t{tree.reachable(roots)} * 4 < std::uint64_t{tree.size()} * 3) tree.compact(roots);
+  const std::uint64_t size = tree.size();
+  if (std::uint64_t{tree.kept_abandoned()} * 4 > size &&
+      std::uint64_t{tree.reachable(roots)} * 4 < size * 3)
+    tree.compact(roots);
   tree.release(snap->nodes, snap->children);
   release_spare(snap->nodes);
   release_spare(snap->children);

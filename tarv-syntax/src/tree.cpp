@@ -22,6 +22,19 @@ void Tree::compact(std::span<NodeId> roots) {
   nodes_ = std::move(nodes);
   refs_ = std::move(refs);
   floor_ = 0;
+  forget_abandoned();
+}
+
+void Tree::keep_abandoned(std::uint32_t from) {
+  std::uint32_t begin = from;
+  while (!kept_stretches_.empty() && kept_stretches_.back().end >= begin) {
+    const Stretch last = kept_stretches_.back();
+    kept_stretches_.pop_back();
+    kept_ -= last.end - last.begin;
+    begin = std::min(begin, last.begin);
+  }
+  kept_stretches_.push_back({begin, floor_});
+  kept_ += floor_ - begin;
 }
 
 }  // namespace tarv_syntax

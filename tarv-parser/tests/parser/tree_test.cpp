@@ -136,6 +136,36 @@ TEST(Tree, ProtectedNodesOutliveRewinds) {
   EXPECT_EQ(t.size(), 1u);
 }
 
+// The count of nodes kept only by the floor bounds the unreached ones from above:
+// each rewind below the floor adds its stretch once, however the stretches overlap.
+TEST(Tree, CountsWhatTheFloorKeptOnce) {
+  Tree t;
+  const auto build = [&t](std::uint32_t n) {
+    for (std::uint32_t i = 0; i < n; ++i) t.add(NodeKind::Identifier, 0, {}, {});
+  };
+  build(10);
+  t.protect();
+  t.rewind(Tree::Mark{10});  // at the floor: nothing kept
+  EXPECT_EQ(t.kept_abandoned(), 0u);
+  t.rewind(Tree::Mark{6});  // [6, 10)
+  EXPECT_EQ(t.kept_abandoned(), 4u);
+  t.rewind(Tree::Mark{8});  // inside it
+  EXPECT_EQ(t.kept_abandoned(), 4u);
+  build(10);
+  t.protect();
+  t.rewind(Tree::Mark{15});  // [15, 20) beside it
+  EXPECT_EQ(t.kept_abandoned(), 9u);
+  t.rewind(Tree::Mark{2});  // [2, 20) takes both in
+  EXPECT_EQ(t.kept_abandoned(), 18u);
+  build(5);
+  t.protect();
+  t.rewind(Tree::Mark{22});  // [22, 25) apart from it
+  EXPECT_EQ(t.kept_abandoned(), 21u);
+  NodeId roots[] = {0};
+  t.compact(roots);
+  EXPECT_EQ(t.kept_abandoned(), 0u);
+}
+
 // Deep chains built between floors and rewinds keep their shape through compaction.
 TEST(Tree, ChainsAcrossFloorsAndRewinds) {
   Tree t;

@@ -142,6 +142,9 @@ TEST(TreeSnapshot, DropsWhatTheRootLeavesWhenItIsMuch) {
   for (const auto& [unreached, kept] : {std::pair{1u, 4u}, std::pair{4u, 3u}}) {
     tarv_syntax::Tree t;
     for (std::uint32_t i = 0; i < unreached; ++i) t.add(NodeKind::BitSelect, 0, {}, {});
+    // Given up as a parse gives nodes up: a rewind past them that a memo entry's floor stops.
+    t.protect();
+    t.rewind(tarv_syntax::Tree::Mark{0});
     NodeId chain = t.add(NodeKind::Identifier, 0, {}, {});
     for (int i = 0; i < 2; ++i) {
       const NodeId kid[] = {chain};

@@ -97,6 +97,8 @@ class Tree {
   Mark mark() const noexcept { return {size()}; }
   // Drops the nodes built after `m`, but none below the floor.
   void rewind(Mark m) {
+    if (m.nodes < floor_) [[unlikely]]
+      keep_abandoned(m.nodes);
     const std::uint32_t n = std::max(m.nodes, floor_);
     if (n >= count_) return;
     refs_.resize(nodes_[n].first_child);
@@ -105,6 +107,10 @@ class Tree {
   }
   // Raises the floor to every node built so far: no rewind drops them.
   void protect() noexcept { floor_ = size(); }
+  // How many nodes a rewind left in place only because of the floor: at least
+  // as many as no root reaches, as every abandoned node is one of them, so a
+  // small figure spares the walk that counts them.
+  std::uint32_t kept_abandoned() const noexcept { return kept_; }
   // Leaves only the nodes that `roots` reach, children before parents, and
   // rewrites `roots` to their new ids.
   void compact(std::span<NodeId> roots);
@@ -142,6 +148,7 @@ class Tree {
     nodes_.clear();
     refs_.clear();
     count_ = floor_ = 0;
+    forget_abandoned();
   }
 
   std::size_t bytes_used() const noexcept { return nodes_.size() * sizeof(NodeRec) + refs_.size() * sizeof(NodeId); }
@@ -154,6 +161,19 @@ class Tree {
   std::vector<NodeId> refs_;  // every node's children, node after node
   std::uint32_t count_ = 0;   // nodes_.size()
   std::uint32_t floor_ = 0;   // see protect()
+
+  // The stretches [from, floor) that rewinds kept, merged, and their size: the
+  // floor only rises, so a new stretch reaches past every earlier one.
+  struct Stretch {
+    std::uint32_t begin, end;
+  };
+  std::vector<Stretch> kept_stretches_;
+  std::uint32_t kept_ = 0;
+  void keep_abandoned(std::uint32_t from);  // out of line: rewinds stay small
+  void forget_abandoned() noexcept {
+    kept_stretches_.clear();
+    kept_ = 0;
+  }
 };
 
 template <class Sizes, class Visit>

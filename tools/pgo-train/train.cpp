@@ -1,0 +1,45 @@
+// The training run of a profile-guided build: preprocesses and parses each file given, as
+// parse() does (compact off, on a private stack), a few times over, so that the instrumented
+// parser libraries record where a real parse spends its time. A file that fails still trains
+// the exact pass that explains the error.
+//   tarv-pgo-train FILE...
+#include <cstddef>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tarv_parser/parser/parse.hpp"
+#include "tarv_parser/preprocessor/preprocessor.hpp"
+#include "tarv_parser/private_stack.hpp"
+
+namespace pp = tarv_parser::preprocessor;
+namespace parser = tarv_parser::parser;
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
+    return 2;
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::ifstream in(argv[i], std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "cannot read %s\n", argv[i]);
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string src = ss.str();
+    for (int round = 0; round < 3; ++round) {
+      pp::PreprocessorCache cache;
+      pp::PreprocessorState state({}, {});
+      pp::TextTokenSource source(src, argv[i]);
+      auto tokens = pp::preprocess(source, state, cache);
+      if (!tokens) break;
+      parser::ParseOptions options;
+      options.compact = false;
+      tarv_parser::run_on_private_stack(std::size_t{64} << 20, [&] { (void)parser::parse(*tokens, options); });
+    }
+  }
+  return 0;
+}

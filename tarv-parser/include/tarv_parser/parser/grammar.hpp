@@ -36,6 +36,7 @@
 //   look(p) / not_followed_by(p)   look-aheads that leave the position
 //   fast_needs_ahead(K::X) the fast pass's refusal where no X follows a primary-like run
 //   fast_needs_ahead_then(K::X, K::Y...)  the same where no X then one of Y follows it
+//   fast_needs_assignment()  the same where no assignment operator follows it
 //   fast_peek(n, K::X)    the fast pass's refusal where the token n ahead is no X
 //   fast_after_identifier(K::X, K::Y)  the same where an identifier is next and no X or Y follows it
 //   fast_not_range()      the fast pass's refusal where the next `[` holds a range, not one expression
@@ -680,6 +681,14 @@ constexpr std::array<bool, lexer::tokens::kTokenKindCount> kEndsPrimaryRun = [] 
 // How many tokens outside brackets the scan reads before giving up and letting
 // the parts run.
 inline constexpr std::uint32_t kAheadScanLimit = 64;
+// The assignment operators, `=` and the compound ones.
+constexpr std::array<bool, lexer::tokens::kTokenKindCount> kAssignmentOperators = [] {
+  std::array<bool, lexer::tokens::kTokenKindCount> t{};
+  for (const K k : {K::Eq, K::PlusEq, K::MinusEq, K::StarEq, K::SlashEq, K::PercentEq, K::AmpEq, K::PipeEq,
+                    K::CaretEq, K::LtLtEq, K::GtGtEq, K::LtLtLtEq, K::GtGtGtEq})
+    t[static_cast<std::size_t>(k)] = true;
+  return t;
+}();
 }  // namespace detail
 
 struct FastNeedsAheadPart : Part {
@@ -688,6 +697,8 @@ struct FastNeedsAheadPart : Part {
   // When set, one of these must come right after that token.
   std::array<TokenKind, 4> then{};
   std::uint8_t then_count = 0;
+  // When set, any kind this table marks will do as well.
+  const std::array<bool, lexer::tokens::kTokenKindCount>* any = nullptr;
   bool then_ok(const TokenStream& s, std::uint32_t i) const {
     if (then_count == 0) return true;
     if (i + 1 >= s.tokens().size()) return false;
@@ -703,7 +714,7 @@ struct FastNeedsAheadPart : Part {
     for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
       if (read == detail::kAheadScanLimit) return true;  // out of patience: let the parts decide
       const TokenKind k = tokens[i].token.kind;
-      if (k == kind || k == other) {
+      if (k == kind || k == other || (any && (*any)[static_cast<std::size_t>(k)])) {
         if (then_ok(s, i)) return true;
         break;
       }
@@ -734,6 +745,10 @@ struct FastNeedsAheadPart : Part {
 constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind) { return {{}, kind, kind}; }
 // The same where either of two kinds will do.
 constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind, TokenKind other) { return {{}, kind, other}; }
+// The same where an assignment operator (`=`, `+=`, ...) must follow.
+constexpr FastNeedsAheadPart fast_needs_assignment() {
+  return {{}, K::Eq, K::Eq, {}, 0, &detail::kAssignmentOperators};
+}
 // The same where `kind` must be followed at once by one of `then` (`= new`).
 template <class... Ks>
 constexpr FastNeedsAheadPart fast_needs_ahead_then(TokenKind kind, Ks... then) {

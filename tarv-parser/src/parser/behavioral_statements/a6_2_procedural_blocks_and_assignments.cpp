@@ -34,8 +34,8 @@ TARV_RULE(blocking_assignment,
               node(BlockingAssignmentVariant::IncOrDecExpression, inc_or_dec_expression_parser)))
 
 TARV_RULE(operator_assignment,
-          node(NodeKind::OperatorAssignment, variable_lvalue_parser, assignment_operator_parser,
-               expression_parser))
+          node(NodeKind::OperatorAssignment, fast_needs_assignment(), variable_lvalue_parser,
+               assignment_operator_parser, expression_parser))
 
 TARV_RULE(assignment_operator,
           keywords(AssignmentOperatorVariant{}, K::Eq, K::PlusEq, K::MinusEq, K::StarEq, K::SlashEq,

@@ -52,8 +52,8 @@ std::size_t chain_nodes(const SpanValue& s) {
 
 // Gives the pages of a vector's spare capacity back to the system: a taken-over arena's
 // buffer may have held more nodes while the parse backtracked.
-template <class T>
-void release_spare(std::vector<T>& v) noexcept {
+template <class T, class A>
+void release_spare(std::vector<T, A>& v) noexcept {
 #if defined(__linux__)
   const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   const auto from = (reinterpret_cast<std::uintptr_t>(v.data() + v.size()) + page - 1) / page * page;

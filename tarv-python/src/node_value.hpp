@@ -24,8 +24,8 @@ namespace tarv_python {
 // plain integers: values are only touched while the interpreter lock is held.
 class TreeSnapshot {
  public:
-  std::vector<tarv_syntax::NodeRec> nodes;
-  std::vector<std::uint32_t> children;      // node ids, each node's run in turn
+  tarv_syntax::NodeRecs nodes;
+  tarv_syntax::NodeIds children;            // node ids, each node's run in turn
   std::vector<std::uint32_t> token_places;  // by anchor token
   std::uint32_t root = 0;
   // A span without its byte range: the file name (shared, one copy per file) and both link

@@ -166,6 +166,40 @@ TEST(Tree, CountsWhatTheFloorKeptOnce) {
   EXPECT_EQ(t.kept_abandoned(), 0u);
 }
 
+// The lists grow past their room, whatever the child counts, without losing a node; a tree
+// moved from is empty and takes nodes again.
+TEST(Tree, GrowsPastItsRoomAndMovesWhole) {
+  Tree t;
+  t.reserve(3);
+  std::vector<NodeId> leaves;
+  for (std::uint32_t i = 0; i < 700; ++i) leaves.push_back(t.add(NodeKind::Identifier, 0, {i, i + 1, i}, {}));
+  // Parents of 1, 2, 3, ... 40 children: the last ones need more room for children at once.
+  std::vector<NodeId> parents;
+  std::size_t next = 0;
+  for (std::uint32_t n = 1; next + n <= leaves.size(); ++n) {
+    parents.push_back(t.add(NodeKind::Primary, 0, {}, std::span<const NodeId>(leaves.data() + next, n)));
+    next += n;
+  }
+  const auto check = [&](const Tree& tree) {
+    EXPECT_EQ(tree.size(), leaves.size() + parents.size());
+    std::size_t leaf = 0;
+    for (std::uint32_t p = 0; p < parents.size(); ++p) {
+      const auto kids = tree.children_of(parents[p]);
+      ASSERT_EQ(kids.size(), p + 1u);
+      for (const NodeId k : kids) EXPECT_EQ(k, leaves[leaf++]);
+    }
+    EXPECT_EQ(tree.rec(leaves.back()).span.start, 699u);
+  };
+  check(t);
+  Tree moved = std::move(t);
+  check(moved);
+  EXPECT_EQ(t.size(), 0u);  // NOLINT(bugprone-use-after-move): moving leaves it empty
+  EXPECT_EQ(t.bytes_used(), 0u);
+  const NodeId again = t.add(NodeKind::Identifier, 0, {}, {});
+  EXPECT_EQ(again, 0u);
+  EXPECT_EQ(t.children_of(again).size(), 0u);
+}
+
 // Deep chains built between floors and rewinds keep their shape through compaction.
 TEST(Tree, ChainsAcrossFloorsAndRewinds) {
   Tree t;

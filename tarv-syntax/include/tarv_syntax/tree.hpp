@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -37,6 +39,31 @@ struct NodeRec {
 static_assert(sizeof(NodeRec) == 20);
 static_assert(std::is_trivially_copyable_v<NodeRec>);
 
+// Allocates like std::allocator but leaves elements that a resize adds
+// uninitialised: the arena sizes its lists ahead of what it writes, and zeroing
+// room that is written before anything reads it is wasted work.
+template <class T>
+struct UninitAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitAllocator<U>;
+  };
+  UninitAllocator() = default;
+  template <class U>
+  UninitAllocator(const UninitAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+// The arena's lists, as a snapshot takes them over.
+using NodeRecs = std::vector<NodeRec, UninitAllocator<NodeRec>>;
+using NodeIds = std::vector<NodeId, UninitAllocator<NodeId>>;
+
 class Node;
 namespace iter {
 class NodeIter;
@@ -59,6 +86,27 @@ class Tree {
 
   Tree() = default;
   explicit Tree(SpanSource spans) : spans_(spans) {}
+  Tree(const Tree&) = default;
+  Tree& operator=(const Tree&) = default;
+  // A tree moved from is left empty: its counts go with its lists.
+  Tree(Tree&& o) noexcept { *this = std::move(o); }
+  Tree& operator=(Tree&& o) noexcept {
+    if (this == &o) return *this;
+    spans_ = o.spans_;
+    nodes_ = std::move(o.nodes_);
+    refs_ = std::move(o.refs_);
+    kept_stretches_ = std::move(o.kept_stretches_);
+    count_ = std::exchange(o.count_, 0);
+    ref_count_ = std::exchange(o.ref_count_, 0);
+    node_room_ = std::exchange(o.node_room_, 0);
+    ref_room_ = std::exchange(o.ref_room_, 0);
+    floor_ = std::exchange(o.floor_, 0);
+    kept_ = std::exchange(o.kept_, 0);
+    o.nodes_.clear();
+    o.refs_.clear();
+    o.kept_stretches_.clear();
+    return *this;
+  }
 
   const SpanSource& spans() const noexcept { return spans_; }
   // Kept beside the records: a vector's size divides by the record's size,
@@ -67,31 +115,39 @@ class Tree {
   const NodeRec& rec(NodeId id) const noexcept { return nodes_[id]; }
   std::span<const NodeId> children_of(NodeId id) const noexcept {
     const std::uint32_t begin = nodes_[id].first_child;
-    const std::uint32_t end = id + 1 < count_ ? nodes_[id + 1].first_child : static_cast<std::uint32_t>(refs_.size());
+    const std::uint32_t end = id + 1 < count_ ? nodes_[id + 1].first_child : ref_count_;
     return {refs_.data() + begin, end - begin};
   }
 
+  // The lists are sized ahead of their contents (count_ and ref_count_ say how
+  // far they hold nodes), so that adding a node is two plain stores unless the
+  // room runs out.
   NodeId add(NodeKind kind, std::uint16_t variant, PackedSpan span, std::span<const NodeId> children) {
-    const NodeRec r{span, static_cast<std::uint32_t>(refs_.size()), kind, variant};
-    // Most nodes have one child or two: no range insert for them.
-    switch (children.size()) {
+    const std::size_t n = children.size();
+    if (count_ == node_room_ || ref_room_ - ref_count_ < n) [[unlikely]]
+      grow(n);
+    nodes_[count_] = NodeRec{span, ref_count_, kind, variant};
+    NodeId* out = refs_.data() + ref_count_;
+    // Most nodes have one child or two.
+    switch (n) {
       case 0: break;
-      case 1: refs_.push_back(children[0]); break;
+      case 1: out[0] = children[0]; break;
       case 2:
-        refs_.push_back(children[0]);
-        refs_.push_back(children[1]);
+        out[0] = children[0];
+        out[1] = children[1];
         break;
-      default: refs_.insert(refs_.end(), children.begin(), children.end());
+      default: std::copy(children.begin(), children.end(), out);
     }
-    nodes_.push_back(r);
+    ref_count_ += static_cast<std::uint32_t>(n);
     return count_++;
   }
 
   // Room for `nodes` nodes with about one child each, so that a parse that
-  // knows its input's size grows the arena without copying it.
+  // knows its input's size grows the arena without copying it. Room that is
+  // never written is never touched.
   void reserve(std::size_t nodes) {
-    nodes_.reserve(nodes);
-    refs_.reserve(nodes);
+    if (nodes > node_room_) resize_room(nodes_, node_room_, count_, nodes);
+    if (nodes > ref_room_) resize_room(refs_, ref_room_, ref_count_, nodes);
   }
 
   Mark mark() const noexcept { return {size()}; }
@@ -101,8 +157,7 @@ class Tree {
       keep_abandoned(m.nodes);
     const std::uint32_t n = std::max(m.nodes, floor_);
     if (n >= count_) return;
-    refs_.resize(nodes_[n].first_child);
-    nodes_.resize(n);
+    ref_count_ = nodes_[n].first_child;
     count_ = n;
   }
   // Raises the floor to every node built so far: no rewind drops them.
@@ -129,7 +184,7 @@ class Tree {
     for (const NodeId r : roots) mark(r);
     // Parents come after their children: one backward pass.
     std::uint32_t n = 0;
-    auto end = static_cast<std::uint32_t>(refs_.size());
+    std::uint32_t end = ref_count_;
     for (std::uint32_t i = count_; i-- > 0;) {
       const std::uint32_t begin = nodes_[i].first_child;
       if ((seen[i >> 6] >> (i & 63)) & 1) {
@@ -142,25 +197,45 @@ class Tree {
   }
   // Hands the records and the child list over to a caller that keeps the
   // tree's shape as it is (ids stay valid), leaving this tree empty.
-  void release(std::vector<NodeRec>& nodes, std::vector<NodeId>& refs) noexcept {
+  // Their sizes are those of the contents; the room past them stays theirs.
+  void release(NodeRecs& nodes, NodeIds& refs) noexcept {
+    nodes_.resize(count_);
+    refs_.resize(ref_count_);
     nodes = std::move(nodes_);
     refs = std::move(refs_);
     nodes_.clear();
     refs_.clear();
-    count_ = floor_ = 0;
+    count_ = ref_count_ = node_room_ = ref_room_ = floor_ = 0;
     forget_abandoned();
   }
 
-  std::size_t bytes_used() const noexcept { return nodes_.size() * sizeof(NodeRec) + refs_.size() * sizeof(NodeId); }
+  std::size_t bytes_used() const noexcept { return count_ * sizeof(NodeRec) + std::size_t{ref_count_} * sizeof(NodeId); }
 
   Node node(NodeId id) const noexcept;
 
  private:
   SpanSource spans_;
-  std::vector<NodeRec> nodes_;
-  std::vector<NodeId> refs_;  // every node's children, node after node
-  std::uint32_t count_ = 0;   // nodes_.size()
-  std::uint32_t floor_ = 0;   // see protect()
+  NodeRecs nodes_;                // sized ahead: the first count_ are nodes
+  NodeIds refs_;                  // every node's children, node after node: the first ref_count_
+  std::uint32_t count_ = 0;
+  std::uint32_t ref_count_ = 0;
+  // The lists' sizes, kept apart: a record's list would divide by its size to tell.
+  std::uint32_t node_room_ = 0;
+  std::uint32_t ref_room_ = 0;
+  std::uint32_t floor_ = 0;  // see protect()
+
+  // Out of line: adding a node stays small.
+  void grow(std::size_t children);
+  // Resizes a list to `room` (at most 2^32 - 1 entries, as ids are 32 bits),
+  // copying only its first `used` entries.
+  template <class V>
+  static void resize_room(V& v, std::uint32_t& size, std::uint32_t used, std::size_t room) {
+    room = std::min<std::size_t>(room, std::numeric_limits<std::uint32_t>::max());
+    v.resize(used);
+    v.reserve(room);
+    v.resize(room);
+    size = static_cast<std::uint32_t>(room);
+  }
 
   // The stretches [from, floor) that rewinds kept, merged, and their size: the
   // floor only rises, so a new stretch reaches past every earlier one.
@@ -186,7 +261,7 @@ void Tree::each_reachable(std::span<NodeId> roots, Sizes&& sizes, Visit&& visit)
   for (const NodeId r : roots) remap[r] = kReached;
   // Parents come after their children: one backward pass marks every reached node.
   std::size_t nodes = 0, refs = 0;
-  auto end = static_cast<std::uint32_t>(refs_.size());
+  std::uint32_t end = ref_count_;
   for (std::uint32_t i = count; i-- > 0;) {
     const std::uint32_t begin = nodes_[i].first_child;
     if (remap[i] != kUnreached) {
@@ -203,7 +278,7 @@ void Tree::each_reachable(std::span<NodeId> roots, Sizes&& sizes, Visit&& visit)
   for (std::uint32_t i = 0; i < count; ++i) {
     if (remap[i] == kUnreached) continue;
     const std::uint32_t begin = nodes_[i].first_child;
-    const std::uint32_t stop = i + 1 < count ? nodes_[i + 1].first_child : static_cast<std::uint32_t>(refs_.size());
+    const std::uint32_t stop = i + 1 < count ? nodes_[i + 1].first_child : ref_count_;
     visit(nodes_[i], std::span<const NodeId>(refs_.data() + begin, stop - begin), place);
     remap[i] = next++;
   }

@@ -40,10 +40,13 @@ static_assert(sizeof(NodeRec) == 20);
 static_assert(std::is_trivially_copyable_v<NodeRec>);
 
 // Allocates like std::allocator but leaves elements that a resize adds
-// uninitialised: the arena sizes its lists ahead of what it writes, and zeroing
-// room that is written before anything reads it is wasted work.
+// untouched: the arena sizes its lists ahead of what it writes, and writing
+// room before it is used costs time and commits memory that may never be used.
+// Only for types that live wherever their storage is (trivially copyable and
+// destructible aggregates and scalars, implicitly created by the allocation).
 template <class T>
 struct UninitAllocator : std::allocator<T> {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
   template <class U>
   struct rebind {
     using other = UninitAllocator<U>;
@@ -52,9 +55,7 @@ struct UninitAllocator : std::allocator<T> {
   template <class U>
   UninitAllocator(const UninitAllocator<U>&) noexcept {}
   template <class U>
-  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(p)) U;
-  }
+  void construct(U*) noexcept {}
   template <class U, class... A>
   void construct(U* p, A&&... a) {
     ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);

@@ -21,7 +21,8 @@ struct ParseOptions {
   // fails. Off: a single pass that builds errors as it goes.
   bool two_pass = true;
   // Leave only what the roots reach in the tree (and free the rest). Off for a
-  // caller that copies the tree out from the roots at once and drops it.
+  // caller that takes the arena over and decides itself (the Python snapshot
+  // compacts only when much of it is unreached).
   bool compact = true;
 };
 

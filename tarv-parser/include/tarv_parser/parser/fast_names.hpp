@@ -27,13 +27,13 @@ inline std::optional<TokenKind> fast_second(const TokenStream& s) {
   return s.tokens()[s.position() + 1].token.kind;
 }
 
-// What hierarchical_identifier_parser builds of a lone name, or nothing for
-// another token. Its callers have made sure that no `.` or `[` follows.
-inline std::optional<Piece> fast_hierarchical_name(TokenStream& s, TokenKind k) {
+// What identifier_parser builds of the next token, numbered as it numbers
+// them, or nothing for a token that is no identifier.
+inline std::optional<Piece> identifier_leaf(TokenStream& s) {
+  if (s.remaining() == 0) return std::nullopt;
+  const TokenKind k = s.tokens()[s.position()].token.kind;
   if (k != K::SimpleIdentifier && k != K::EscapedIdentifier) return std::nullopt;
-  // Numbered as identifier_parser numbers them.
-  const Piece id = leaf(s, NodeKind::Identifier, k == K::SimpleIdentifier ? 0 : 1);
-  return wrap(s, id, NodeKind::HierarchicalIdentifier);
+  return leaf(s, NodeKind::Identifier, k == K::SimpleIdentifier ? 0 : 1);
 }
 
 // A scope, parameters, a select, a call, a cast, `with`, an increment or an
@@ -51,6 +51,16 @@ constexpr bool may_extend_name(TokenKind after) noexcept {
     case K::MinusMinus: return true;
     default: return false;
   }
+}
+
+// What hierarchical_identifier_parser builds of a lone name that nothing
+// extends, or nothing (consuming nothing) for any other start.
+inline std::optional<Piece> fast_lone_name(TokenStream& s) {
+  const std::optional<TokenKind> after = fast_second(s);
+  if (!after || may_extend_name(*after)) return std::nullopt;
+  const std::optional<Piece> id = identifier_leaf(s);
+  if (!id) return std::nullopt;
+  return wrap(s, *id, NodeKind::HierarchicalIdentifier);
 }
 
 }  // namespace tarv_parser::parser::fast_names

@@ -105,8 +105,10 @@ Result<Piece> predicate_then_conditional(TokenStream& s, const Piece& first_elem
 
 // What primary_literal_parser builds of a literal token (neither a time
 // literal nor a cast may follow), or nothing for another token.
-std::optional<Piece> fast_literal(TokenStream& s, TokenKind k, TokenKind after) {
-  if (after == K::SimpleIdentifier || after == K::Apost) return std::nullopt;
+std::optional<Piece> fast_literal(TokenStream& s) {
+  const std::optional<TokenKind> after = fast_second(s);
+  if (!after || *after == K::SimpleIdentifier || *after == K::Apost) return std::nullopt;
+  const TokenKind k = s.tokens()[s.position()].token.kind;
   Piece integral;
   switch (k) {
     case K::UnsignedNumber:
@@ -134,16 +136,11 @@ std::optional<Piece> fast_literal(TokenStream& s, TokenKind k, TokenKind after) 
 // An expression's operand: the primary of a name (the scoped, selected form
 // with nothing selected) or of a literal.
 std::optional<Piece> fast_operand(TokenStream& s) {
-  const std::optional<TokenKind> after = fast_second(s);
-  if (!after) return std::nullopt;
-  const TokenKind k = s.tokens()[s.position()].token.kind;
-  if (!may_extend_name(*after)) {
-    if (std::optional<Piece> name = fast_hierarchical_name(s, k)) {
-      const Piece select = wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::BitSelect), NodeKind::Select);
-      return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, *name, select), V::Primary);
-    }
+  if (std::optional<Piece> name = fast_lone_name(s)) {
+    const Piece select = wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::BitSelect), NodeKind::Select);
+    return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, *name, select), V::Primary);
   }
-  if (std::optional<Piece> literal = fast_literal(s, k, *after))
+  if (std::optional<Piece> literal = fast_literal(s))
     return wrap(s, wrap(s, *literal, PrimaryVariant::PrimaryLiteral), V::Primary);
   return std::nullopt;
 }
@@ -152,19 +149,14 @@ std::optional<Piece> fast_operand(TokenStream& s) {
 // arguments (the form tried before the parameter), a literal its primary.
 std::optional<Piece> fast_constant_operand(TokenStream& s) {
   using CV = ConstantExpressionVariant;
-  const std::optional<TokenKind> after = fast_second(s);
-  if (!after) return std::nullopt;
-  const TokenKind k = s.tokens()[s.position()].token.kind;
-  if (!may_extend_name(*after)) {
-    if (std::optional<Piece> name = fast_hierarchical_name(s, k)) {
-      Piece p = wrap(s, wrap(s, *name, NodeKind::HierarchicalTfIdentifier),
-                     PsOrHierarchicalTfIdentifierVariant::HierarchicalTfIdentifier);
-      p = wrap(s, wrap(s, p, NodeKind::TfCall), SubroutineCallVariant::TfCall);
-      p = wrap(s, wrap(s, p, NodeKind::FunctionSubroutineCall), NodeKind::ConstantFunctionCall);
-      return wrap(s, wrap(s, p, ConstantPrimaryVariant::ConstantFunctionCall), CV::ConstantPrimary);
-    }
+  if (std::optional<Piece> name = fast_lone_name(s)) {
+    Piece p = wrap(s, wrap(s, *name, NodeKind::HierarchicalTfIdentifier),
+                   PsOrHierarchicalTfIdentifierVariant::HierarchicalTfIdentifier);
+    p = wrap(s, wrap(s, p, NodeKind::TfCall), SubroutineCallVariant::TfCall);
+    p = wrap(s, wrap(s, p, NodeKind::FunctionSubroutineCall), NodeKind::ConstantFunctionCall);
+    return wrap(s, wrap(s, p, ConstantPrimaryVariant::ConstantFunctionCall), CV::ConstantPrimary);
   }
-  if (std::optional<Piece> literal = fast_literal(s, k, *after))
+  if (std::optional<Piece> literal = fast_literal(s))
     return wrap(s, wrap(s, *literal, ConstantPrimaryVariant::PrimaryLiteral), CV::ConstantPrimary);
   return std::nullopt;
 }

@@ -15,9 +15,7 @@ using namespace ::tarv_parser::parser::fast_names;
 // A lone name that nothing extends (the commonest left side): the selection
 // form, with no scope and nothing selected.
 std::optional<Piece> fast_net_name(TokenStream& s) {
-  const std::optional<TokenKind> after = fast_second(s);
-  if (!after || may_extend_name(*after)) return std::nullopt;
-  const std::optional<Piece> name = fast_hierarchical_name(s, s.tokens()[s.position()].token.kind);
+  const std::optional<Piece> name = fast_lone_name(s);
   if (!name) return std::nullopt;
   const Piece net = wrap(s, wrap(s, *name, NodeKind::HierarchicalNetIdentifier),
                          PsOrHierarchicalNetIdentifierVariant::HierarchicalNetIdentifier);
@@ -26,9 +24,7 @@ std::optional<Piece> fast_net_name(TokenStream& s) {
   return wrap(s, build(s, NodeKind::SelectionNetLvalue, net, select), NetLvalueVariant::SelectionNetLvalue);
 }
 std::optional<Piece> fast_variable_name(TokenStream& s) {
-  const std::optional<TokenKind> after = fast_second(s);
-  if (!after || may_extend_name(*after)) return std::nullopt;
-  const std::optional<Piece> name = fast_hierarchical_name(s, s.tokens()[s.position()].token.kind);
+  const std::optional<Piece> name = fast_lone_name(s);
   if (!name) return std::nullopt;
   const Piece variable = wrap(s, *name, NodeKind::HierarchicalVariableIdentifier);
   const Piece select = wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::BitSelect), NodeKind::Select);

@@ -71,13 +71,11 @@ namespace {
 // variable form without a header is the one that succeeds.
 std::optional<Piece> bare_port_name(TokenStream& s) {
   if (s.remaining() < 2) return std::nullopt;
-  const TokenKind k = s.tokens()[s.position()].token.kind;
   const TokenKind after = s.tokens()[s.position() + 1].token.kind;
   if (after != K::Comma && after != K::EParen) return std::nullopt;
-  if (k != K::SimpleIdentifier && k != K::EscapedIdentifier) return std::nullopt;
-  // Numbered as identifier_parser numbers them.
-  const Piece id = fast_names::leaf(s, NodeKind::Identifier, k == K::SimpleIdentifier ? 0 : 1);
-  const Piece port = wrap(s, wrap(s, id, NodeKind::PortIdentifier), NodeKind::AnsiVariablePortDeclaration);
+  const std::optional<Piece> id = fast_names::identifier_leaf(s);
+  if (!id) return std::nullopt;
+  const Piece port = wrap(s, wrap(s, *id, NodeKind::PortIdentifier), NodeKind::AnsiVariablePortDeclaration);
   return wrap(s, port, AnsiPortDeclarationVariant::AnsiVariablePortDeclaration);
 }
 

@@ -3,7 +3,6 @@
 // parser libraries record where a real parse spends its time. A file that fails still trains
 // the exact pass that explains the error.
 //   tarv-pgo-train FILE...
-#include <cstddef>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -38,7 +37,7 @@ int main(int argc, char** argv) {
       if (!tokens) break;
       parser::ParseOptions options;
       options.compact = false;
-      tarv_parser::run_on_private_stack(std::size_t{64} << 20, [&] { (void)parser::parse(*tokens, options); });
+      tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] { (void)parser::parse(*tokens, options); });
     }
   }
   return 0;

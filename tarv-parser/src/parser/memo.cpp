@@ -1,4 +1,4 @@
-// The memo table (open addressing) and the recording and replay of rule outcomes.
+// The memo table (entries chained per start position) and the recording and replay of rule outcomes.
 #include "tarv_parser/parser/memo.hpp"
 
 #include <algorithm>

@@ -183,17 +183,14 @@ class Tree {
     std::vector<std::uint64_t> seen((std::size_t{count_} + 63) / 64);
     const auto mark = [&seen](NodeId id) { seen[id >> 6] |= std::uint64_t{1} << (id & 63); };
     for (const NodeId r : roots) mark(r);
-    // Parents come after their children: one backward pass.
     std::uint32_t n = 0;
-    std::uint32_t end = ref_count_;
-    for (std::uint32_t i = count_; i-- > 0;) {
-      const std::uint32_t begin = nodes_[i].first_child;
-      if ((seen[i >> 6] >> (i & 63)) & 1) {
-        ++n;
-        for (std::uint32_t k = begin; k < end; ++k) mark(refs_[k]);
-      }
-      end = begin;
-    }
+    mark_backward(
+        [&](std::uint32_t i, std::uint32_t) {
+          const bool reached = (seen[i >> 6] >> (i & 63)) & 1;
+          n += reached;
+          return reached;
+        },
+        mark);
     return n;
   }
   // Hands the records and the child list over to a caller that keeps the
@@ -225,6 +222,19 @@ class Tree {
   std::uint32_t ref_room_ = 0;
   std::uint32_t floor_ = 0;  // see protect()
 
+  // One backward pass over the arena, which puts parents after their children:
+  // for each node that reached(id, child count) says the roots reach, reach(child)
+  // marks its children in turn.
+  template <class Reached, class Reach>
+  void mark_backward(Reached&& reached, Reach&& reach) const {
+    std::uint32_t end = ref_count_;
+    for (std::uint32_t i = count_; i-- > 0;) {
+      const std::uint32_t begin = nodes_[i].first_child;
+      if (reached(i, end - begin))
+        for (std::uint32_t k = begin; k < end; ++k) reach(refs_[k]);
+      end = begin;
+    }
+  }
   // Out of line: adding a node stays small.
   void grow(std::size_t children);
   // Resizes a list to `room` (at most 2^32 - 1 entries, as ids are 32 bits),
@@ -260,18 +270,15 @@ void Tree::each_reachable(std::span<NodeId> roots, Sizes&& sizes, Visit&& visit)
   const std::uint32_t count = size();
   std::vector<NodeId> remap(count, kUnreached);
   for (const NodeId r : roots) remap[r] = kReached;
-  // Parents come after their children: one backward pass marks every reached node.
   std::size_t nodes = 0, refs = 0;
-  std::uint32_t end = ref_count_;
-  for (std::uint32_t i = count; i-- > 0;) {
-    const std::uint32_t begin = nodes_[i].first_child;
-    if (remap[i] != kUnreached) {
-      ++nodes;
-      refs += end - begin;
-      for (std::uint32_t k = begin; k < end; ++k) remap[refs_[k]] = kReached;
-    }
-    end = begin;
-  }
+  mark_backward(
+      [&](std::uint32_t i, std::uint32_t children) {
+        if (remap[i] == kUnreached) return false;
+        ++nodes;
+        refs += children;
+        return true;
+      },
+      [&remap](NodeId child) { remap[child] = kReached; });
   sizes(nodes, refs);
 
   NodeId next = 0;

@@ -68,13 +68,38 @@ TARV_RULE(data_type,
 TARV_RULE(implicit_data_type, node(NodeKind::ImplicitDataType, opt(signing_parser), many(packed_dimension_parser)))
 
 namespace {
+// Looks at a declarator after the type. Every declarator these rules look for
+// is complete as a lone name, and only `[` or `=` could extend one, so the
+// fast pass takes such a name at once instead of parsing it twice.
+template <class Look>
+struct LookDeclaratorPart : grammar::Part {
+  Look look;
+  bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
+    if (!s.exact_errors() && s.remaining() >= 2) {
+      const auto tokens = s.tokens();
+      const TokenKind name = tokens[s.position()].token.kind;
+      const TokenKind after = tokens[s.position() + 1].token.kind;
+      if ((name == K::SimpleIdentifier || name == K::EscapedIdentifier) && after != K::Bracket && after != K::Eq)
+        return true;
+    }
+    return look.into(s, acc, fail);
+  }
+  Result<Piece> operator()(TokenStream& s) const { return grammar::detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx& cx) const { return look.first(cx); }
+};
+template <class Follow>
+constexpr auto look_declarator(Follow follow) {
+  using L = decltype(look(follow));
+  return LookDeclaratorPart<L>{{}, look(follow)};
+}
+
 // A data type, else an implicit one, each only when `follow` parses after it
 // (looked at, not consumed): what the declaration must go on with.
 template <class Follow>
 constexpr auto data_type_or_implicit_before(Follow follow) {
   using V = DataTypeOrImplicitVariant;
-  return alt(node(V::DataType, data_type_parser, look(follow)),
-             node(V::ImplicitDataType, implicit_data_type_parser, look(follow)));
+  return alt(node(V::DataType, data_type_parser, look_declarator(follow)),
+             node(V::ImplicitDataType, implicit_data_type_parser, look_declarator(follow)));
 }
 }  // namespace
 

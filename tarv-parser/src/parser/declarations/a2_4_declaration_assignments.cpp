@@ -90,12 +90,14 @@ TARV_RULE(defparam_assignment,
 // --- variable declarators and constructors
 
 // Tried dynamic array, class, plain: the form is told by tokens alone.
+// The name is one token: the fast pass refuses the first two forms at once
+// where their `[ ]` or `=` does not follow it, as most declarations are plain.
 TARV_RULE(variable_decl_assignment,
-          alt(node(VariableDeclAssignmentVariant::DynamicArrayVariableIdentifier,
-                   dynamic_array_variable_identifier_parser, unsized_dimension_parser,
+          alt(node(VariableDeclAssignmentVariant::DynamicArrayVariableIdentifier, fast_peek(1, K::Bracket),
+                   fast_peek(2, K::EBracket), dynamic_array_variable_identifier_parser, unsized_dimension_parser,
                    many(variable_dimension_parser), dynamic_array_initialiser),
-              node(VariableDeclAssignmentVariant::ClassVariableIdentifier, class_variable_identifier_parser,
-                   seq(K::Eq, class_new_parser)),
+              node(VariableDeclAssignmentVariant::ClassVariableIdentifier, fast_peek(1, K::Eq),
+                   class_variable_identifier_parser, seq(K::Eq, class_new_parser)),
               node(VariableDeclAssignmentVariant::VariableIdentifier, variable_identifier_parser,
                    many(variable_dimension_parser), eq_value(expression_parser))))
 

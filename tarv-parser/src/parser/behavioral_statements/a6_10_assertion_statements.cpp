@@ -50,7 +50,7 @@ TARV_RULE(simple_immediate_cover_statement,
 // --- deferred immediate assertions
 
 TARV_RULE(deferred_immediate_assertion_item,
-          node(NodeKind::DeferredImmediateAssertionItem, opt(block_identifier_parser, K::Colon),
+          node(NodeKind::DeferredImmediateAssertionItem, opt(fast_peek(1, K::Colon), block_identifier_parser, K::Colon),
                deferred_immediate_assertion_statement_parser))
 
 TARV_RULE(deferred_immediate_assertion_statement,

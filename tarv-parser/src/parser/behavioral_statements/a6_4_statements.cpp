@@ -17,7 +17,8 @@ TARV_RULE(statement_or_null,
           alt(node(StatementOrNullVariant::Statement, statement_parser),
               node(StatementOrNullVariant::Null, attribute_instance_vec_parser, K::SColon)))
 
-TARV_RULE(optional_statement_label, opt(block_identifier_parser, K::Colon))
+// The label is one name: the fast pass skips it at once where no `:` follows.
+TARV_RULE(optional_statement_label, opt(fast_peek(1, K::Colon), block_identifier_parser, K::Colon))
 
 TARV_RULE(statement,
           memo(kStatement, node(NodeKind::Statement, optional_statement_label_parser, attribute_instance_vec_parser,

@@ -43,7 +43,7 @@ TARV_RULE(concurrent_assertion_statement,
 
 // A checker instance takes no label here.
 TARV_RULE(concurrent_assertion_item,
-          alt(node(ConcurrentAssertionItemVariant::Statement, opt(block_identifier_parser, K::Colon),
+          alt(node(ConcurrentAssertionItemVariant::Statement, opt(fast_peek(1, K::Colon), block_identifier_parser, K::Colon),
                    concurrent_assertion_statement_parser),
               node(ConcurrentAssertionItemVariant::CheckerInstantiation, checker_instantiation_parser)))
 

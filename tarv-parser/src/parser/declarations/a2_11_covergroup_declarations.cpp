@@ -314,7 +314,7 @@ Result<Piece> repeat_range_parser(TokenStream& s) {
 
 // --- crosses
 
-TARV_RULE(cover_cross, node(NodeKind::CoverCross, opt(cross_identifier_parser, K::Colon), K::Cross,
+TARV_RULE(cover_cross, node(NodeKind::CoverCross, opt(fast_peek(1, K::Colon), cross_identifier_parser, K::Colon), K::Cross,
                             list_of_cross_items_parser, kIffClause, cross_body_parser))
 
 TARV_RULE(list_of_cross_items, node(NodeKind::ListOfCrossItems, cross_item_parser, K::Comma, cross_item_parser,

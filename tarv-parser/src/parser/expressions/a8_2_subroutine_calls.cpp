@@ -26,6 +26,21 @@ Result<Piece> system_call_arguments(TokenStream& s) {
   return seq(K::Paren, list_of_arguments_parser, K::EParen)(s);
 }
 
+// Of the calls only a method call starts with `(` or `{` (a parenthesised or
+// concatenated root), and it needs a `.` after its root: every parenthesis and
+// concatenation operand tries a call, so the fast pass refuses those at once,
+// before the memo is looked in.
+struct FastBracketedRootPart : grammar::Part {
+  bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
+    if (s.exact_errors()) return true;
+    const SpannedToken* next = s.peek();
+    if (!next || (next->token.kind != K::Paren && next->token.kind != K::Brace)) return true;
+    return fast_needs_ahead(K::Period).into(s, acc, fail);
+  }
+  Result<Piece> operator()(TokenStream& s) const { return grammar::detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
+};
+
 }  // namespace
 
 TARV_RULE(list_of_arguments,
@@ -35,11 +50,11 @@ TARV_RULE(list_of_arguments,
                         many(K::Comma, not_followed_by(K::Period), opt(expression_parser)), kNamedArguments))))
 
 TARV_RULE(subroutine_call,
-          memo(kSubroutineCall,
+          seq(FastBracketedRootPart{}, memo(kSubroutineCall,
                alt(node(SubroutineCallVariant::RandomizeCall, opt(K::Std, K::ColonColon), randomize_call_parser),
                    node(SubroutineCallVariant::MethodCall, method_call_parser),
                    node(SubroutineCallVariant::TfCall, tf_call_parser),
-                   node(SubroutineCallVariant::SystemTfCall, system_tf_call_parser))))
+                   node(SubroutineCallVariant::SystemTfCall, system_tf_call_parser)))))
 TARV_RULE(function_subroutine_call, node(NodeKind::FunctionSubroutineCall, subroutine_call_parser))
 TARV_RULE(constant_function_call, node(NodeKind::ConstantFunctionCall, function_subroutine_call_parser))
 

@@ -55,7 +55,7 @@ TARV_RULE(case_generate_item,
 // The labelled begin-end form first: when `begin` does not follow, a leading
 // `name :` belongs to the item (a labelled assertion).
 TARV_RULE(generate_block,
-  alt(node(GenerateBlockVariant::BeginEndBlock, opt(generate_block_identifier_parser, K::Colon), K::Begin,
+  alt(node(GenerateBlockVariant::BeginEndBlock, opt(fast_peek(1, K::Colon), generate_block_identifier_parser, K::Colon), K::Begin,
            opt(K::Colon, generate_block_identifier_parser), many(generate_item_parser), K::End,
            end_label(generate_block_identifier_parser)),
       node(GenerateBlockVariant::GenerateItem, generate_item_parser)))

@@ -15,10 +15,30 @@ constexpr auto kVariableForm =
     node(DataDeclarationVariant::Variable, opt(K::Const), opt(K::Var), opt(lifetime_parser),
          data_type_or_implicit_parser_data_declaration, list_of_variable_decl_assignments_parser, K::SColon);
 
+// Without `var` an implicit type is refused (below), so a name first names a
+// type: the fast pass refuses at once where what follows the name could
+// neither carry on a type (`#`, `::`, `[`) nor name a variable, as statements
+// such as `a <= b;` try a declaration first.
+bool may_start_with_named_type(const TokenStream& s) {
+  if (s.remaining() < 2) return true;
+  const auto tokens = s.tokens();
+  const TokenKind first = tokens[s.position()].token.kind;
+  if (first != K::SimpleIdentifier && first != K::EscapedIdentifier) return true;
+  switch (tokens[s.position() + 1].token.kind) {
+    case K::SimpleIdentifier:
+    case K::EscapedIdentifier:
+    case K::Pound:
+    case K::ColonColon:
+    case K::Bracket: return true;
+    default: return false;
+  }
+}
+
 // [const] [var] [lifetime] data_type_or_implicit list ;, refused as a whole
 // when the type is implicit and `var` is absent: `x = 1;` is an assignment,
 // not a declaration of x.
 Result<Piece> variable_data_declaration(TokenStream& s) {
+  if (!s.exact_errors() && !may_start_with_named_type(s)) return backtrack_here(s);
   const Checkpoint start = s.checkpoint();
   TARV_TRY(decl, kVariableForm(s));
   std::uint32_t at = start.position;

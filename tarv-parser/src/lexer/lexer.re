@@ -37,6 +37,20 @@ constexpr auto kStartClasses = [] {
   return t;
 }();
 
+// Bytes after which a white-space run may go on or turn into a based number:
+// the first bytes of white-space characters, and the apostrophe. A run of
+// blanks and line breaks followed by any other byte is plain white space.
+constexpr auto kRunMayGoOn = [] {
+  struct Table { bool c[256] = {}; } t;
+  for (unsigned char b : {' ', '\t', '\n', '\v', '\f', '\r', '\''}) t.c[b] = true;
+  for (unsigned b : {0xC2u, 0xE1u, 0xE2u, 0xE3u}) t.c[b] = true;
+  return t;
+}();
+
+inline bool run_ends_plainly(const char* p) noexcept {
+  return !kRunMayGoOn.c[static_cast<unsigned char>(*p)];
+}
+
 }  // namespace
 
 // A blank or a line break may begin a based number whose white-space run reaches
@@ -47,7 +61,12 @@ bool Lexer::ws_run_is_plain() noexcept {
   if (token_start_ < ws_plain_end_) return true;
   const char* const base = src_.data();
   std::uint32_t i = token_start_;
-  while (std::uint32_t n = chars::white_space_len(base + i)) i += n;
+  for (;;) {
+    while (chars::is_blank(static_cast<unsigned char>(base[i]))) ++i;
+    const std::uint32_t n = chars::white_space_len(base + i);
+    if (n == 0) break;
+    i += n;
+  }
   // Past the run: plain unless an apostrophe follows. If one does, the machine
   // is run from here; should it not make a number of the run, every later start
   // in the run is plain too, so the remembered end holds either way.
@@ -55,19 +74,15 @@ bool Lexer::ws_run_is_plain() noexcept {
   return base[i] != '\'';
 }
 
-bool Lexer::next(LexItem& out) {
+bool Lexer::next_token(Token& out) {
   const char* const base = src_.data();
   const char* const limit = base + src_.size();
-  out.is_error = false;
-  out.message.clear();
 
 #define TOKEN_END(ptr) (token_end_ = static_cast<std::uint32_t>((ptr) - base))
-#define EMIT(tok)        \
-  do {                   \
-    out.token = (tok);   \
-    out.start = token_start_; \
-    out.end = token_end_; \
-    return true;         \
+#define EMIT(tok) \
+  do {            \
+    out = (tok);  \
+    return true;  \
   } while (0)
 #define LITERAL(k)              \
   do {                          \
@@ -96,17 +111,23 @@ bool Lexer::next(LexItem& out) {
     const char* const start = cursor;
 
     switch (kStartClasses.c[static_cast<unsigned char>(*cursor)]) {
-      case kBlank:
-        if (!ws_run_is_plain()) break;
-        do ++cursor; while (chars::is_blank(static_cast<unsigned char>(*cursor)));
-        TOKEN_END(cursor);
+      case kBlank: {
+        // Blanks followed by a byte that neither goes on with the run nor is an
+        // apostrophe are plain: the usual case, decided without the full scan.
+        const char* p = cursor;
+        do ++p; while (chars::is_blank(static_cast<unsigned char>(*p)));
+        if (!run_ends_plainly(p) && !ws_run_is_plain()) break;
+        TOKEN_END(p);
         continue;
+      }
       case kLineFeed:
       case kCarriageReturn:
       case kLead2:
       case kLead3:
         if (const std::uint32_t n = chars::line_break_len(cursor); n != 0) {
-          if (!ws_run_is_plain()) break;
+          const char* p = cursor + n;
+          while (chars::is_blank(static_cast<unsigned char>(*p))) ++p;
+          if (!run_ends_plainly(p) && !ws_run_is_plain()) break;
           token_end_ = token_start_ + n;
           EMIT(Token::of(TokenKind::Newline));
         }
@@ -215,12 +236,9 @@ bool Lexer::next(LexItem& out) {
 #undef CALLBACK
 }
 
-bool Lexer::error(LexItem& out, std::string_view message) {
-  out.is_error = true;
-  out.token = Token::of(TokenKind::Error);
-  out.start = token_start_;
-  out.end = token_end_;
-  out.message.assign(message);
+bool Lexer::error(Token& out, std::string_view message) noexcept {
+  out = Token::of(TokenKind::Error);
+  error_message_ = message;
   return true;
 }
 

@@ -74,9 +74,12 @@ bool Lexer::ws_run_is_plain() noexcept {
   return base[i] != '\'';
 }
 
-bool Lexer::next_token(Token& out) {
+bool Lexer::lex(Token& out, bool skip_trivia) {
   const char* const base = src_.data();
   const char* const limit = base + src_.size();
+  // Start and end (high and low half) of the last line break or comment passed
+  // over; 0 while there is none, as no token ends at offset 0.
+  std::uint64_t trivia = 0;
 
 #define TOKEN_END(ptr) (token_end_ = static_cast<std::uint32_t>((ptr) - base))
 #define EMIT(tok) \
@@ -84,6 +87,17 @@ bool Lexer::next_token(Token& out) {
     out = (tok);  \
     return true;  \
   } while (0)
+// A line break or comment: passed over when skipping, but remembered in case
+// the input ends before anything else comes.
+#define TRIVIA(tok)               \
+  {                               \
+    if (skip_trivia) {            \
+      out = (tok);                \
+      trivia = std::uint64_t{token_start_} << 32 | token_end_; \
+      continue;                   \
+    }                             \
+    EMIT(tok);                    \
+  }
 #define LITERAL(k)              \
   do {                          \
     TOKEN_END(cursor);          \
@@ -96,14 +110,14 @@ bool Lexer::next_token(Token& out) {
                           {start + (skip), static_cast<std::size_t>(cursor - start - (skip))})); \
   } while (0)
 #define TEXT(k) TEXT_FROM(k, 0)
-#define CALLBACK(k, scan)                                                              \
-  do {                                                                                 \
+#define CALLBACK(k, scan, emit)                                                        \
+  {                                                                                    \
     const callbacks::ScanResult r = callbacks::scan(src_, TOKEN_END(cursor));          \
     const std::uint32_t text_start = token_end_;                                       \
     token_end_ = r.token_end;                                                          \
     if (!r.ok) return error(out, r.message);                                           \
-    EMIT(Token::with_text(TokenKind::k, {base + text_start, r.text_end - text_start})); \
-  } while (0)
+    emit(Token::with_text(TokenKind::k, {base + text_start, r.text_end - text_start})); \
+  }
 
   for (;;) {
     token_start_ = token_end_;
@@ -129,7 +143,7 @@ bool Lexer::next_token(Token& out) {
           while (chars::is_blank(static_cast<unsigned char>(*p))) ++p;
           if (!run_ends_plainly(p) && !ws_run_is_plain()) break;
           token_end_ = token_start_ + n;
-          EMIT(Token::of(TokenKind::Newline));
+          TRIVIA(Token::of(TokenKind::Newline));
         }
         break;
       case kBackslash:
@@ -174,14 +188,24 @@ bool Lexer::next_token(Token& out) {
       printable = [\x21-\x7E];
       group = "``" ident?;
 
-      $ { return false; }
+      $ {
+        // A skipping read still gives the input's last token when that was passed over.
+        if (trivia == 0) return false;
+        token_start_ = static_cast<std::uint32_t>(trivia >> 32);
+        token_end_ = static_cast<std::uint32_t>(trivia);
+        return true;
+      }
 
       blank+ { TOKEN_END(cursor); continue; }
 
       !include "token_rules.re.inc";
 
-      "//" [^\n\r]* { TEXT_FROM(OnelineComment, 2); }
-      "/*" { CALLBACK(BlockComment, block_comment); }
+      "//" [^\n\r]* {
+        TOKEN_END(cursor);
+        TRIVIA(Token::with_text(TokenKind::OnelineComment,
+                                {start + 2, static_cast<std::size_t>(cursor - start - 2)}));
+      }
+      "/*" { CALLBACK(BlockComment, block_comment, TRIVIA); }
 
       digits { TEXT(UnsignedNumber); }
       digits "." digits { TEXT(FixedPointNumber); }
@@ -210,12 +234,15 @@ bool Lexer::next_token(Token& out) {
       "`\\" printable+ { TEXT_FROM(TextMacro, 1); }
       "`" ident group+ { TEXT_FROM(ConcatenatedTextMacro, 1); }
 
-      "\"" { CALLBACK(StringLiteral, string_literal); }
-      "`\"" { CALLBACK(PreprocessorStringLiteral, preprocessor_string_literal); }
-      "\"\"\"" { CALLBACK(TripleQuoteStringLiteral, multiline_string_literal); }
-      "`\"\"\"" { CALLBACK(PreprocessorTripleQuoteStringLiteral, preprocessor_multiline_string_literal); }
+      "\"" { CALLBACK(StringLiteral, string_literal, EMIT); }
+      "`\"" { CALLBACK(PreprocessorStringLiteral, preprocessor_string_literal, EMIT); }
+      "\"\"\"" { CALLBACK(TripleQuoteStringLiteral, multiline_string_literal, EMIT); }
+      "`\"\"\"" { CALLBACK(PreprocessorTripleQuoteStringLiteral, preprocessor_multiline_string_literal, EMIT); }
 
-      "\n" | "\r\n" | "\r" | "\xC2\x85" | "\xE2\x80\xA8" | "\xE2\x80\xA9" { LITERAL(Newline); }
+      "\n" | "\r\n" | "\r" | "\xC2\x85" | "\xE2\x80\xA8" | "\xE2\x80\xA9" {
+        TOKEN_END(cursor);
+        TRIVIA(Token::of(TokenKind::Newline));
+      }
 
       * {
         // No pattern matched: the error covers what the machine read, at least
@@ -230,6 +257,7 @@ bool Lexer::next_token(Token& out) {
   }
 #undef TOKEN_END
 #undef EMIT
+#undef TRIVIA
 #undef LITERAL
 #undef TEXT_FROM
 #undef TEXT

@@ -131,7 +131,7 @@ Result handle(TokenIterator& it, Tokens& out, PreprocessorState& state, Preproce
 Result dispatch(TokenIterator& it, Tokens& out, PreprocessorState& state,
                 PreprocessorCache& cache) {
   // Plain tokens go straight from the iterator into the output; the rest are rare.
-  while (const SpannedToken* t = it.next_ref()) {
+  while (const SpannedToken* t = it.next_ref_skipping_trivia()) {
     switch (kActions.a[t->token.number()]) {
       case Action::Append: append(out, *t, state.keyword_standard); break;
       case Action::Drop: break;

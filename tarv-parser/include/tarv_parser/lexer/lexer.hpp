@@ -31,7 +31,11 @@ class Lexer {
 
   // Lexes the next token into `out`, an Error token over bad text, spanning
   // [token_start(), token_end()); false once the input has ended, `out` untouched.
-  bool next_token(tokens::Token& out);
+  bool next_token(tokens::Token& out) { return lex(out, false); }
+  // Like next_token, but passes over line breaks and comments (not errors), except
+  // that the last one is given when only blanks follow it: a reader that stops
+  // at the end has still read the input's last token.
+  bool next_token_skipping_trivia(tokens::Token& out) { return lex(out, true); }
 
   // Lexes the next token or error into `out`; false once the input has ended.
   bool next(LexItem& out) {
@@ -47,6 +51,7 @@ class Lexer {
   std::uint32_t token_end() const noexcept { return token_end_; }
 
  private:
+  bool lex(tokens::Token& out, bool skip_trivia);
   bool ws_run_is_plain() noexcept;
   bool error(tokens::Token& out, std::string_view message) noexcept;
 
@@ -73,6 +78,12 @@ class SpannedTokens {
   // An error's message is dropped here: only its extent survives, as an Error token.
   bool next(SpannedToken& out) {
     if (!lexer_.next_token(out.token)) return false;
+    out.span = Span{file_, lexer_.token_start(), lexer_.token_end(), nullptr, included_from_};
+    return true;
+  }
+  // The same over Lexer::next_token_skipping_trivia.
+  bool next_skipping_trivia(SpannedToken& out) {
+    if (!lexer_.next_token_skipping_trivia(out.token)) return false;
     out.span = Span{file_, lexer_.token_start(), lexer_.token_end(), nullptr, included_from_};
     return true;
   }

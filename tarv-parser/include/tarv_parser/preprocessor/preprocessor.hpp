@@ -72,6 +72,16 @@ class TokenIterator {
     if (lexed_ != nullptr ? lexed_->next(last_) : next_from_source(last_)) return &last_;
     return nullptr;
   }
+  // Like `next_ref`, for a reader that drops line breaks and comments: the lexer
+  // may pass over them, though queued ones and those of other sources still come.
+  const SpannedToken* next_ref_skipping_trivia() {
+    if (!queue_.empty()) return next_queued();
+    last_depth_ = 0;
+    if (lexed_ != nullptr ? lexed_->next_skipping_trivia(last_) : next_from_source(last_)) {
+      return &last_;
+    }
+    return nullptr;
+  }
   const SpannedToken* peek();
   // Puts a finished expansion in front of everything queued, in its own order.
   void prepend_tokens(std::vector<SpannedToken>& expansion, std::uint32_t depth);

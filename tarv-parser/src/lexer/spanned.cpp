@@ -1,4 +1,4 @@
-// The lazy spanned-token pipeline over the lexer.
+// Every spanned token of a text at once.
 #include "tarv_parser/lexer/lexer.hpp"
 
 namespace tarv_parser::lexer {

@@ -37,6 +37,20 @@ constexpr auto kStartClasses = [] {
   return t;
 }();
 
+// Bytes after which a white-space run may go on or turn into a based number:
+// the first bytes of white-space characters, and the apostrophe. A run of
+// blanks and line breaks followed by any other byte is plain white space.
+constexpr auto kRunMayGoOn = [] {
+  struct Table { bool c[256] = {}; } t;
+  for (unsigned char b : {' ', '\t', '\n', '\v', '\f', '\r', '\''}) t.c[b] = true;
+  for (unsigned b : {0xC2u, 0xE1u, 0xE2u, 0xE3u}) t.c[b] = true;
+  return t;
+}();
+
+inline bool run_ends_plainly(const char* p) noexcept {
+  return !kRunMayGoOn.c[static_cast<unsigned char>(*p)];
+}
+
 }  // namespace
 
 // A blank or a line break may begin a based number whose white-space run reaches
@@ -47,7 +61,12 @@ bool Lexer::ws_run_is_plain() noexcept {
   if (token_start_ < ws_plain_end_) return true;
   const char* const base = src_.data();
   std::uint32_t i = token_start_;
-  while (std::uint32_t n = chars::white_space_len(base + i)) i += n;
+  for (;;) {
+    while (chars::is_blank(static_cast<unsigned char>(base[i]))) ++i;
+    const std::uint32_t n = chars::white_space_len(base + i);
+    if (n == 0) break;
+    i += n;
+  }
   // Past the run: plain unless an apostrophe follows. If one does, the machine
   // is run from here; should it not make a number of the run, every later start
   // in the run is plain too, so the remembered end holds either way.
@@ -55,20 +74,30 @@ bool Lexer::ws_run_is_plain() noexcept {
   return base[i] != '\'';
 }
 
-bool Lexer::next(LexItem& out) {
+bool Lexer::lex(Token& out, bool skip_trivia) {
   const char* const base = src_.data();
   const char* const limit = base + src_.size();
-  out.is_error = false;
-  out.message.clear();
+  // Start and end (high and low half) of the last line break or comment passed
+  // over; 0 while there is none, as no token ends at offset 0.
+  std::uint64_t trivia = 0;
 
 #define TOKEN_END(ptr) (token_end_ = static_cast<std::uint32_t>((ptr) - base))
-#define EMIT(tok)        \
-  do {                   \
-    out.token = (tok);   \
-    out.start = token_start_; \
-    out.end = token_end_; \
-    return true;         \
+#define EMIT(tok) \
+  do {            \
+    out = (tok);  \
+    return true;  \
   } while (0)
+// A line break or comment: passed over when skipping, but remembered in case
+// the input ends before anything else comes.
+#define TRIVIA(tok)               \
+  {                               \
+    if (skip_trivia) {            \
+      out = (tok);                \
+      trivia = std::uint64_t{token_start_} << 32 | token_end_; \
+      continue;                   \
+    }                             \
+    EMIT(tok);                    \
+  }
 #define LITERAL(k)              \
   do {                          \
     TOKEN_END(cursor);          \
@@ -81,14 +110,14 @@ bool Lexer::next(LexItem& out) {
                           {start + (skip), static_cast<std::size_t>(cursor - start - (skip))})); \
   } while (0)
 #define TEXT(k) TEXT_FROM(k, 0)
-#define CALLBACK(k, scan)                                                              \
-  do {                                                                                 \
+#define CALLBACK(k, scan, emit)                                                        \
+  {                                                                                    \
     const callbacks::ScanResult r = callbacks::scan(src_, TOKEN_END(cursor));          \
     const std::uint32_t text_start = token_end_;                                       \
     token_end_ = r.token_end;                                                          \
     if (!r.ok) return error(out, r.message);                                           \
-    EMIT(Token::with_text(TokenKind::k, {base + text_start, r.text_end - text_start})); \
-  } while (0)
+    emit(Token::with_text(TokenKind::k, {base + text_start, r.text_end - text_start})); \
+  }
 
   for (;;) {
     token_start_ = token_end_;
@@ -96,19 +125,25 @@ bool Lexer::next(LexItem& out) {
     const char* const start = cursor;
 
     switch (kStartClasses.c[static_cast<unsigned char>(*cursor)]) {
-      case kBlank:
-        if (!ws_run_is_plain()) break;
-        do ++cursor; while (chars::is_blank(static_cast<unsigned char>(*cursor)));
-        TOKEN_END(cursor);
+      case kBlank: {
+        // Blanks followed by a byte that neither goes on with the run nor is an
+        // apostrophe are plain: the usual case, decided without the full scan.
+        const char* p = cursor;
+        do ++p; while (chars::is_blank(static_cast<unsigned char>(*p)));
+        if (!run_ends_plainly(p) && !ws_run_is_plain()) break;
+        TOKEN_END(p);
         continue;
+      }
       case kLineFeed:
       case kCarriageReturn:
       case kLead2:
       case kLead3:
         if (const std::uint32_t n = chars::line_break_len(cursor); n != 0) {
-          if (!ws_run_is_plain()) break;
+          const char* p = cursor + n;
+          while (chars::is_blank(static_cast<unsigned char>(*p))) ++p;
+          if (!run_ends_plainly(p) && !ws_run_is_plain()) break;
           token_end_ = token_start_ + n;
-          EMIT(Token::of(TokenKind::Newline));
+          TRIVIA(Token::of(TokenKind::Newline));
         }
         break;
       case kBackslash:
@@ -153,14 +188,24 @@ bool Lexer::next(LexItem& out) {
       printable = [\x21-\x7E];
       group = "``" ident?;
 
-      $ { return false; }
+      $ {
+        // A skipping read still gives the input's last token when that was passed over.
+        if (trivia == 0) return false;
+        token_start_ = static_cast<std::uint32_t>(trivia >> 32);
+        token_end_ = static_cast<std::uint32_t>(trivia);
+        return true;
+      }
 
       blank+ { TOKEN_END(cursor); continue; }
 
       !include "token_rules.re.inc";
 
-      "//" [^\n\r]* { TEXT_FROM(OnelineComment, 2); }
-      "/*" { CALLBACK(BlockComment, block_comment); }
+      "//" [^\n\r]* {
+        TOKEN_END(cursor);
+        TRIVIA(Token::with_text(TokenKind::OnelineComment,
+                                {start + 2, static_cast<std::size_t>(cursor - start - 2)}));
+      }
+      "/*" { CALLBACK(BlockComment, block_comment, TRIVIA); }
 
       digits { TEXT(UnsignedNumber); }
       digits "." digits { TEXT(FixedPointNumber); }
@@ -189,12 +234,15 @@ bool Lexer::next(LexItem& out) {
       "`\\" printable+ { TEXT_FROM(TextMacro, 1); }
       "`" ident group+ { TEXT_FROM(ConcatenatedTextMacro, 1); }
 
-      "\"" { CALLBACK(StringLiteral, string_literal); }
-      "`\"" { CALLBACK(PreprocessorStringLiteral, preprocessor_string_literal); }
-      "\"\"\"" { CALLBACK(TripleQuoteStringLiteral, multiline_string_literal); }
-      "`\"\"\"" { CALLBACK(PreprocessorTripleQuoteStringLiteral, preprocessor_multiline_string_literal); }
+      "\"" { CALLBACK(StringLiteral, string_literal, EMIT); }
+      "`\"" { CALLBACK(PreprocessorStringLiteral, preprocessor_string_literal, EMIT); }
+      "\"\"\"" { CALLBACK(TripleQuoteStringLiteral, multiline_string_literal, EMIT); }
+      "`\"\"\"" { CALLBACK(PreprocessorTripleQuoteStringLiteral, preprocessor_multiline_string_literal, EMIT); }
 
-      "\n" | "\r\n" | "\r" | "\xC2\x85" | "\xE2\x80\xA8" | "\xE2\x80\xA9" { LITERAL(Newline); }
+      "\n" | "\r\n" | "\r" | "\xC2\x85" | "\xE2\x80\xA8" | "\xE2\x80\xA9" {
+        TOKEN_END(cursor);
+        TRIVIA(Token::of(TokenKind::Newline));
+      }
 
       * {
         // No pattern matched: the error covers what the machine read, at least
@@ -209,18 +257,16 @@ bool Lexer::next(LexItem& out) {
   }
 #undef TOKEN_END
 #undef EMIT
+#undef TRIVIA
 #undef LITERAL
 #undef TEXT_FROM
 #undef TEXT
 #undef CALLBACK
 }
 
-bool Lexer::error(LexItem& out, std::string_view message) {
-  out.is_error = true;
-  out.token = Token::of(TokenKind::Error);
-  out.start = token_start_;
-  out.end = token_end_;
-  out.message.assign(message);
+bool Lexer::error(Token& out, std::string_view message) noexcept {
+  out = Token::of(TokenKind::Error);
+  error_message_ = message;
   return true;
 }
 

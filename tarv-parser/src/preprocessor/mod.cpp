@@ -5,24 +5,24 @@
 
 namespace tarv_parser::preprocessor {
 
-bool TokenIterator::next(SpannedToken& out) {
-  if (!queue_.empty()) {
-    out = queue_.front().token;
-    last_depth_ = queue_.front().depth;
-    queue_.pop_front();
-    last_ = out;
-    return true;
-  }
-  last_depth_ = 0;
-  if (!source_.next(out)) return false;
-  last_ = out;
+const SpannedToken* TokenIterator::next_queued() {
+  last_ = queue_.front().token;
+  last_depth_ = queue_.front().depth;
+  queue_.pop_front();
+  return &last_;
+}
+
+bool TokenIterator::next_from_source(SpannedToken& out) {
+  SpannedToken t;
+  if (!source_.next(t)) return false;
+  out = t;
   return true;
 }
 
 const SpannedToken* TokenIterator::peek() {
   if (queue_.empty()) {
     Queued q{{}, 0};
-    if (!source_.next(q.token)) return nullptr;
+    if (lexed_ != nullptr ? !lexed_->next(q.token) : !source_.next(q.token)) return nullptr;
     queue_.push_back(q);
   }
   return &queue_.front().token;
@@ -36,6 +36,8 @@ void TokenIterator::prepend_tokens(std::vector<SpannedToken>& expansion, std::ui
 
 namespace {
 
+using lexer::tokens::KeywordStandard;
+
 // Counts one nested run of the directive loop for its lifetime.
 class RunGuard {
  public:
@@ -48,8 +50,8 @@ class RunGuard {
   PreprocessorState& s_;
 };
 
-void append(Tokens& out, const SpannedToken& t, const PreprocessorState& state) {
-  if (t.token.keyword_replace(state.keyword_standard)) {
+void append(Tokens& out, const SpannedToken& t, KeywordStandard standard) {
+  if (t.token.keyword_replace(standard)) {
     out.push_back(SpannedToken{Token::with_text(TokenKind::SimpleIdentifier, t.token.as_str()),
                                t.span});
   } else {
@@ -57,66 +59,86 @@ void append(Tokens& out, const SpannedToken& t, const PreprocessorState& state) 
   }
 }
 
+// What the directive loop does with a token of each kind.
+enum class Action : std::uint8_t { Append = 0, Drop, Handle };
+
+constexpr auto kActions = [] {
+  struct Table { Action a[lexer::tokens::kTokenKindCount] = {}; } t;
+  for (TokenKind k : {TokenKind::OnelineComment, TokenKind::BlockComment, TokenKind::Newline}) {
+    t.a[static_cast<std::uint32_t>(k)] = Action::Drop;
+  }
+  for (TokenKind k :
+       {TokenKind::DirUnderscoreFile, TokenKind::DirUnderscoreLine, TokenKind::DirBeginKeywords,
+        TokenKind::DirCelldefine, TokenKind::DirDefaultNettype, TokenKind::DirDefine,
+        TokenKind::DirElse, TokenKind::DirElsif, TokenKind::DirEndKeywords,
+        TokenKind::DirEndcelldefine, TokenKind::DirEndif, TokenKind::DirIfdef,
+        TokenKind::DirIfndef, TokenKind::DirInclude, TokenKind::DirLine,
+        TokenKind::DirNounconnectedDrive, TokenKind::DirResetall, TokenKind::DirTimescale,
+        TokenKind::DirUnconnectedDrive, TokenKind::DirUndef, TokenKind::DirUndefineall,
+        TokenKind::TextMacro}) {
+    t.a[static_cast<std::uint32_t>(k)] = Action::Handle;
+  }
+  return t;
+}();
+
+// One directive or macro use of the directive loop. `t` is a copy: the handlers read on.
+Result handle(TokenIterator& it, Tokens& out, PreprocessorState& state, PreprocessorCache& cache,
+              const SpannedToken t) {
+  switch (t.token.kind) {
+    case TokenKind::DirUnderscoreFile:
+      out.push_back({Token::with_text(TokenKind::StringLiteral,
+                                      state.get_line_directive_file(t.span)),
+                     t.span});
+      return std::nullopt;
+    case TokenKind::DirUnderscoreLine:
+      out.push_back({Token::with_text(TokenKind::UnsignedNumber,
+                                      state.get_line_directive_line(t.span, cache)),
+                     t.span});
+      return std::nullopt;
+    case TokenKind::DirBeginKeywords:
+      return keywords::preprocess_keyword_standard(it, out, state, cache, t.span);
+    case TokenKind::DirCelldefine: state.add_cell_define(true, t.span); return std::nullopt;
+    case TokenKind::DirDefaultNettype:
+      return implicit_nettype::preprocess_default_nettype(it, state, cache, t.span);
+    case TokenKind::DirDefine: return define::preprocess_define(it, state, cache, t.span);
+    case TokenKind::DirElse: return PE::Else{t.span};
+    case TokenKind::DirElsif: return PE::Elsif{t.span};
+    case TokenKind::DirEndKeywords: return PE::EndKeywords{t.span};
+    case TokenKind::DirEndcelldefine: state.add_cell_define(false, t.span); return std::nullopt;
+    case TokenKind::DirEndif: return PE::Endif{t.span};
+    case TokenKind::DirIfdef:
+      return conditional_compilation::preprocess_ifdef(it, out, state, cache, t.span, true);
+    case TokenKind::DirIfndef:
+      return conditional_compilation::preprocess_ifdef(it, out, state, cache, t.span, false);
+    case TokenKind::DirInclude:
+      return include::preprocess_include(it, out, state, cache, cache.retain_span(t.span));
+    case TokenKind::DirLine: return line::preprocess_line(it, state, cache, t.span);
+    case TokenKind::DirNounconnectedDrive:
+      unconnected::preprocess_nounconnected_drive(state, t.span);
+      return std::nullopt;
+    case TokenKind::DirResetall: state.reset_all(t.span); return std::nullopt;
+    case TokenKind::DirTimescale: return timescale::preprocess_timescale(it, state, cache, t.span);
+    case TokenKind::DirUnconnectedDrive:
+      return unconnected::preprocess_unconnected_drive(it, state, t.span);
+    case TokenKind::DirUndef: return define::preprocess_undefine(it, state, t.span);
+    case TokenKind::DirUndefineall: state.undefineall(); return std::nullopt;
+    case TokenKind::TextMacro:
+      return text_macro::preprocess_macro(it, state, cache, t, it.last_depth());
+    default: throw InternalError("Token without a directive handler");
+  }
+}
+
 Result dispatch(TokenIterator& it, Tokens& out, PreprocessorState& state,
                 PreprocessorCache& cache) {
-  SpannedToken t;
-  while (it.next(t)) {
-    Result r;
-    switch (t.token.kind) {
-      case TokenKind::DirUnderscoreFile:
-        out.push_back({Token::with_text(TokenKind::StringLiteral,
-                                        state.get_line_directive_file(t.span)),
-                       t.span});
+  // Plain tokens go straight from the iterator into the output; the rest are rare.
+  while (const SpannedToken* t = it.next_ref_skipping_trivia()) {
+    switch (kActions.a[t->token.number()]) {
+      case Action::Append: append(out, *t, state.keyword_standard); break;
+      case Action::Drop: break;
+      case Action::Handle:
+        if (Result r = handle(it, out, state, cache, *t)) return r;
         break;
-      case TokenKind::DirUnderscoreLine:
-        out.push_back({Token::with_text(TokenKind::UnsignedNumber,
-                                        state.get_line_directive_line(t.span, cache)),
-                       t.span});
-        break;
-      case TokenKind::DirBeginKeywords:
-        r = keywords::preprocess_keyword_standard(it, out, state, cache, t.span);
-        break;
-      case TokenKind::DirCelldefine: state.add_cell_define(true, t.span); break;
-      case TokenKind::DirDefaultNettype:
-        r = implicit_nettype::preprocess_default_nettype(it, state, cache, t.span);
-        break;
-      case TokenKind::DirDefine: r = define::preprocess_define(it, state, cache, t.span); break;
-      case TokenKind::DirElse: return PE::Else{t.span};
-      case TokenKind::DirElsif: return PE::Elsif{t.span};
-      case TokenKind::DirEndKeywords: return PE::EndKeywords{t.span};
-      case TokenKind::DirEndcelldefine: state.add_cell_define(false, t.span); break;
-      case TokenKind::DirEndif: return PE::Endif{t.span};
-      case TokenKind::DirIfdef:
-        r = conditional_compilation::preprocess_ifdef(it, out, state, cache, t.span, true);
-        break;
-      case TokenKind::DirIfndef:
-        r = conditional_compilation::preprocess_ifdef(it, out, state, cache, t.span, false);
-        break;
-      case TokenKind::DirInclude:
-        r = include::preprocess_include(it, out, state, cache, cache.retain_span(t.span));
-        break;
-      case TokenKind::DirLine: r = line::preprocess_line(it, state, cache, t.span); break;
-      case TokenKind::DirNounconnectedDrive:
-        unconnected::preprocess_nounconnected_drive(state, t.span);
-        break;
-      case TokenKind::DirResetall: state.reset_all(t.span); break;
-      case TokenKind::DirTimescale:
-        r = timescale::preprocess_timescale(it, state, cache, t.span);
-        break;
-      case TokenKind::DirUnconnectedDrive:
-        r = unconnected::preprocess_unconnected_drive(it, state, t.span);
-        break;
-      case TokenKind::DirUndef: r = define::preprocess_undefine(it, state, t.span); break;
-      case TokenKind::DirUndefineall: state.undefineall(); break;
-      case TokenKind::OnelineComment:
-      case TokenKind::BlockComment:
-      case TokenKind::Newline: break;
-      case TokenKind::TextMacro:
-        r = text_macro::preprocess_macro(it, state, cache, t, it.last_depth());
-        break;
-      default: append(out, t, state); break;
     }
-    if (r) return r;
   }
   return std::nullopt;
 }

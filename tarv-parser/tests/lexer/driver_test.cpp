@@ -1,6 +1,8 @@
 // The lexer driver: offsets, end of input, no-match errors, dispatch on the
 // first byte, and the spanned-token pipeline.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "lex_table.hpp"
 
@@ -96,6 +98,61 @@ TEST(LexerDriver, CallbackErrorsCarryTheirMessage) {
     EXPECT_EQ(item.message, r.message) << r.input;
     EXPECT_EQ(item.end, src.size()) << r.input;
   }
+}
+
+// The rows of a skipping read (line breaks and comments passed over).
+std::vector<lexer_test::Row> skipping_rows(std::string_view src) {
+  std::string copy(src);
+  Lexer lexer(copy);
+  Token t;
+  std::vector<lexer_test::Row> rows;
+  while (lexer.next_token_skipping_trivia(t)) {
+    rows.push_back({std::string(t.name()), std::string(t.text()), lexer.token_start(), lexer.token_end()});
+  }
+  return rows;
+}
+
+bool is_trivia(const lexer_test::Row& r) {
+  return r.kind == "Newline" || r.kind == "OnelineComment" || r.kind == "BlockComment";
+}
+
+TEST(LexerDriver, SkippingReadPassesOverLineBreaksAndComments) {
+  struct Row { std::string input; std::vector<lexer_test::Row> rows; };
+  const Row rows[] = {
+      {"", {}},
+      {"a\n// c\n/* d */ b", {{"SimpleIdentifier", "a", 0, 1}, {"SimpleIdentifier", "b", 15, 16}}},
+      // What ends the input is given even when it is a line break or comment.
+      {"a\n", {{"SimpleIdentifier", "a", 0, 1}, {"Newline", "", 1, 2}}},
+      {"a // c\n\n  ", {{"SimpleIdentifier", "a", 0, 1}, {"Newline", "", 7, 8}}},
+      {"a /* c */ \t", {{"SimpleIdentifier", "a", 0, 1}, {"BlockComment", " c ", 2, 9}}},
+      {"\r\n// only", {{"OnelineComment", " only", 2, 9}}},
+      // A line break that begins a based number is no trivia.
+      {"x\n'b0\n", {{"SimpleIdentifier", "x", 0, 1}, {"BinaryNumber", "\n'b0", 1, 5}, {"Newline", "", 5, 6}}},
+      // Errors are never passed over.
+      {"a /* c", {{"SimpleIdentifier", "a", 0, 1}, {"Error", "", 2, 6}}},
+      {"\n`\n", {{"Error", "", 1, 2}, {"Newline", "", 2, 3}}},
+  };
+  for (const Row& r : rows) {
+    const auto got = skipping_rows(r.input);
+    EXPECT_EQ(got, r.rows) << lexer_test::printable(r.input);
+    // The same as a full read without its trivia, but for trivia at the very end.
+    auto want = lex_rows(r.input);
+    const bool trivia_last = !want.empty() && is_trivia(want.back());
+    std::vector<lexer_test::Row> kept;
+    for (const auto& w : want) {
+      if (!is_trivia(w)) kept.push_back(w);
+    }
+    if (trivia_last) kept.push_back(want.back());
+    EXPECT_EQ(got, kept) << lexer_test::printable(r.input);
+  }
+  // The end keeps being reported.
+  std::string src = "a\n";
+  Lexer lexer(src);
+  Token t;
+  EXPECT_TRUE(lexer.next_token_skipping_trivia(t));
+  EXPECT_TRUE(lexer.next_token_skipping_trivia(t));
+  EXPECT_FALSE(lexer.next_token_skipping_trivia(t));
+  EXPECT_FALSE(lexer.next_token_skipping_trivia(t));
 }
 
 TEST(SpannedTokenPipeline, SpansAndErrors) {

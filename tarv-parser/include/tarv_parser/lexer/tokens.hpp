@@ -21,6 +21,32 @@ enum class KeywordStandard : std::uint8_t {
   V1800_2023 = 8,
 };
 
+namespace detail {
+
+// The editions (bit n for edition number n) under which kind number `n` is a
+// keyword not yet reserved, which the preprocessor turns into an identifier.
+// Per keyword block, the highest edition under which the word is still free.
+constexpr std::uint16_t keyword_free_editions(std::uint32_t n) noexcept {
+  if (n < 103 || n > 248) return 0;
+  if (n <= 123) {
+    const bool config = (n >= 104 && n <= 107) || (n >= 111 && n <= 115) || n == 123;
+    return config ? 0b101 : 0b1;  // configuration words are free under 1364-2001-noconfig too
+  }
+  if (n == 124) return 0b111;
+  if (n <= 221) return 0b1111;
+  if (n <= 244) return 0b11111;
+  return 0b111111;
+}
+
+// Looked up for every token the preprocessor passes on, so a table.
+inline constexpr auto kKeywordFreeEditions = [] {
+  struct Table { std::uint16_t m[kTokenKindCount] = {}; } t;
+  for (std::uint32_t n = 0; n < kTokenKindCount; ++n) t.m[n] = keyword_free_editions(n);
+  return t;
+}();
+
+}  // namespace detail
+
 inline constexpr bool is_text_kind(TokenKind k) noexcept {
   auto n = static_cast<std::uint32_t>(k);
   return n >= kFirstTextKind && n <= kLastTextKind;
@@ -54,7 +80,9 @@ struct Token {
   void display_to(std::string& out) const;
 
   // True when the keyword is not reserved under `standard` and must become an identifier.
-  bool keyword_replace(KeywordStandard standard) const noexcept;
+  bool keyword_replace(KeywordStandard standard) const noexcept {
+    return (detail::kKeywordFreeEditions.m[number()] >> static_cast<unsigned>(standard)) & 1u;
+  }
 
   friend bool operator==(const Token& a, const Token& b) noexcept {
     if (a.kind != b.kind) return false;

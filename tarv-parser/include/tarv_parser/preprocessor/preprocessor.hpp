@@ -27,6 +27,9 @@ class TokenSource {
   virtual bool next(SpannedToken& out) = 0;
   // A text source names its file and text so the driver can register them; others give false.
   virtual bool source_text(std::string_view& file, std::string_view& text) const { return false; }
+  // The lexer pipeline behind a text source, read directly to spare a virtual call per
+  // token; others give null.
+  virtual lexer::SpannedTokens* lexed_tokens() noexcept { return nullptr; }
 };
 
 // The lexer over one NUL-terminated text.
@@ -41,6 +44,7 @@ class TextTokenSource final : public TokenSource {
     text = text_;
     return true;
   }
+  lexer::SpannedTokens* lexed_tokens() noexcept override { return &tokens_; }
 
  private:
   lexer::SpannedTokens tokens_;
@@ -52,9 +56,32 @@ class TextTokenSource final : public TokenSource {
 // many macro expansions produced it, which bounds self-expanding macros.
 class TokenIterator {
  public:
-  explicit TokenIterator(TokenSource& source) noexcept : source_(source) {}
+  explicit TokenIterator(TokenSource& source) noexcept
+      : source_(source), lexed_(source.lexed_tokens()) {}
 
-  bool next(SpannedToken& out);
+  bool next(SpannedToken& out) {
+    const SpannedToken* t = next_ref();
+    if (t == nullptr) return false;
+    out = *t;
+    return true;
+  }
+  // Like `next`, but the token stays in the iterator, valid until the next read; null at the end.
+  const SpannedToken* next_ref() {
+    if (!queue_.empty()) return next_queued();
+    last_depth_ = 0;
+    if (lexed_ != nullptr ? lexed_->next(last_) : next_from_source(last_)) return &last_;
+    return nullptr;
+  }
+  // Like `next_ref`, for a reader that drops line breaks and comments: the lexer
+  // may pass over them, though queued ones and those of other sources still come.
+  const SpannedToken* next_ref_skipping_trivia() {
+    if (!queue_.empty()) return next_queued();
+    last_depth_ = 0;
+    if (lexed_ != nullptr ? lexed_->next_skipping_trivia(last_) : next_from_source(last_)) {
+      return &last_;
+    }
+    return nullptr;
+  }
   const SpannedToken* peek();
   // Puts a finished expansion in front of everything queued, in its own order.
   void prepend_tokens(std::vector<SpannedToken>& expansion, std::uint32_t depth);
@@ -69,8 +96,13 @@ class TokenIterator {
     SpannedToken token;
     std::uint32_t depth;
   };
+  const SpannedToken* next_queued();
+  // Reads `source_` into `out` only when it gives a token.
+  bool next_from_source(SpannedToken& out);
+
   std::deque<Queued> queue_;
   TokenSource& source_;
+  lexer::SpannedTokens* lexed_;
   std::uint32_t last_depth_ = 0;
   SpannedToken last_;
 };

@@ -3,8 +3,9 @@
 // the tree, and walks the snapshot through node values. With --rule RULE the files are parsed
 // with that rule instead of the top rule (an expression, say, while the top rule is a stub).
 // Prints: bytes, nodes, best native seconds, best snapshot seconds, snapshot bytes, best walk
-// seconds (sums over the files; files that do not parse count nowhere).
-//   tarv_bench_parse_native [--rule RULE] REPEAT FILE...
+// seconds (sums over the files; files that do not parse count nowhere). --threads N lets a long
+// text be parsed on up to N threads, as parse() may.
+//   tarv_bench_parse_native [--threads N] [--rule RULE] REPEAT FILE...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -36,16 +37,21 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 int main(int argc, char** argv) {
   int arg = 1;
   parser::RuleFn rule = nullptr;
-  if (argc > 2 && std::strcmp(argv[1], "--rule") == 0) {
-    rule = parser::find_rule(argv[2]);
+  std::uint32_t threads = 1;
+  if (argc > arg + 1 && std::strcmp(argv[arg], "--threads") == 0) {
+    threads = static_cast<std::uint32_t>(std::atoi(argv[arg + 1]));
+    arg += 2;
+  }
+  if (argc > arg + 1 && std::strcmp(argv[arg], "--rule") == 0) {
+    rule = parser::find_rule(argv[arg + 1]);
     if (rule == nullptr) {
-      std::fprintf(stderr, "no rule %s\n", argv[2]);
+      std::fprintf(stderr, "no rule %s\n", argv[arg + 1]);
       return 2;
     }
-    arg = 3;
+    arg += 2;
   }
   if (argc < arg + 2) {
-    std::fprintf(stderr, "usage: %s [--rule RULE] REPEAT FILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--threads N] [--rule RULE] REPEAT FILE...\n", argv[0]);
     return 2;
   }
   const int repeat = std::atoi(argv[arg++]);
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
       parser::ParseOutcome out;
       parser::ParseOptions options;
       options.compact = false;  // as parse() runs it: the snapshot copies from the arena
+      options.threads = threads;
       tarv_parser::run_on_private_stack(std::size_t{64} << 20, [&] {
         out = rule ? parser::parse_rule(*tokens, rule, options) : parser::parse(*tokens, options);
       });

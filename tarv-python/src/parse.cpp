@@ -1,10 +1,16 @@
 // parse and parse_from_preprocess: one call's cache, preprocessing (parse only), the native
 // parse on a private stack, and the snapshot of its tree or its error in a ParserResult.
+#include <sched.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "define.hpp"
 #include "error_values.hpp"
@@ -23,11 +29,30 @@ using tarv_parser::parser::ParseOutcome;
 // into a result: the tree as a snapshot that borrows nothing, or the error as values. The parse
 // runs on a stack of its own, so that how deep input may nest does not depend on the calling
 // thread (Python threads often have small stacks); only the pages it touches are committed.
+// How many threads a long text may be parsed on: TARV_PYTHON_THREADS when it is a whole number
+// from 1 up, else the processors this process may run on, at most 8 (past that the parts that
+// stay on one thread leave little to gain). Read at each call, so that a change to os.environ
+// counts from the next parse.
+std::uint32_t parse_threads() {
+  if (const char* v = std::getenv("TARV_PYTHON_THREADS")) {
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(v, &end, 10);
+    if (end != v && *end == '\0' && errno == 0 && n > 0) return static_cast<std::uint32_t>(std::min(n, 256L));
+  }
+  long n = 0;
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+  if (n <= 0) n = static_cast<long>(std::thread::hardware_concurrency());
+  return static_cast<std::uint32_t>(std::clamp(n, 1L, 8L));
+}
+
 binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::SpannedToken> tokens) {
   ParseOutcome outcome;
   // The snapshot takes the arena over as it is: no compaction first.
   tarv_parser::parser::ParseOptions options;
   options.compact = false;
+  options.threads = parse_threads();
   tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes,
                                     [&] { outcome = tarv_parser::parser::parse(tokens, options); });
   FileNames names;

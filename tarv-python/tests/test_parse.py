@@ -387,3 +387,48 @@ def test_parses_from_several_threads_each_end_on_their_own_stack(top_rule_built)
     assert not errors
     assert isinstance(want[0], Ok) and isinstance(want[1], ParserErr)
     assert all(got[i] == want for i in range(4))
+
+
+# ---------------------------------------------------------------- long texts on several threads
+
+UNIT = """module m_%d #(parameter W = 8) (input logic clk, input logic [W-1:0] a, output logic [W-1:0] y);
+  always_ff @(posedge clk) y <= a + {a[3:0], a[W-1:4]} - (a & 8'h0f);
+endmodule%s
+"""
+
+
+def long_text(units=2_000, last=""):
+    # Long enough (about 80 tokens a unit) to be split between threads.
+    return "".join(UNIT % (i, " : m_%d" % i if i % 3 == 0 else "") for i in range(units)) + last
+
+
+@pytest.mark.parametrize("last", [
+    "",
+    "package p; endpackage\n",
+    "module broken; assign = 1; endmodule\n",  # an error in the last stretch
+    "module outer; module inner; endmodule module late; endmodule endmodule\n",  # nested: one go
+])
+def test_long_texts_parse_alike_on_any_number_of_threads(monkeypatch, top_rule_built, last):
+    src = long_text(last=last)
+    monkeypatch.setenv("TARV_PYTHON_THREADS", "1")
+    want = run(src)
+    for threads in ["2", "3", "8"]:
+        monkeypatch.setenv("TARV_PYTHON_THREADS", threads)
+        got = run(src)
+        assert type(got) is type(want)
+        assert got == want
+
+
+@pytest.mark.parametrize("value", ["", "0", "-3", "two", "4x", "99999999999999999999"])
+def test_unusable_thread_counts_fall_back_to_the_default(monkeypatch, top_rule_built, value):
+    src = long_text()
+    monkeypatch.delenv("TARV_PYTHON_THREADS", raising=False)
+    want = run(src)
+    monkeypatch.setenv("TARV_PYTHON_THREADS", value)
+    assert run(src) == want
+
+
+def test_nesting_past_the_stack_in_a_later_stretch_raises_recursion_error(monkeypatch, top_rule_built):
+    monkeypatch.setenv("TARV_PYTHON_THREADS", "4")
+    with pytest.raises(RecursionError, match="maximum recursion depth exceeded while parsing"):
+        run(long_text(last=nested(2_000_000)))

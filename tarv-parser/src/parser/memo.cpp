@@ -8,6 +8,7 @@ namespace tarv_parser::parser {
 
 const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                                  Context context) const noexcept {
+  pos -= base_;  // a position before the base wraps round past the table
   if (pos >= heads_.size()) return nullptr;
   for (std::uint32_t n = heads_[pos]; n != 0;) {
     const MemoEntry& e = entries_[n - 1];
@@ -18,6 +19,8 @@ const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::u
 }
 
 void MemoTable::insert(std::uint32_t pos, const MemoEntry& e) {
+  if (pos < base_) return;  // never remembered: nothing starts there
+  pos -= base_;
   if (pos >= heads_.size()) {
     // Parses remember about one outcome for every two tokens: room for that
     // at the first one saves copying the entries as they grow.

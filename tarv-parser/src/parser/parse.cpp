@@ -4,6 +4,7 @@
 
 #include "tarv_parser/parser/rules.hpp"
 #include "tarv_parser/parser/stack_guard.hpp"
+#include "tarv_parser/parser/stretches.hpp"
 
 namespace tarv_parser::parser {
 
@@ -81,6 +82,13 @@ ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, Parse
 }
 
 ParseOutcome parse(std::span<const SpannedToken> tokens, ParseOptions options) {
+  if (options.threads > 1 && options.two_pass) {
+    // Only a success comes out of stretches; anything else is parsed again in one go, which
+    // alone gives the error (or the exhausted stack) as it stands.
+    const std::vector<std::uint32_t> starts = stretch_starts(tokens, options.threads, options.min_stretch_tokens);
+    if (starts.size() > 1)
+      if (std::optional<ParseOutcome> out = parse_in_stretches(tokens, starts, options)) return std::move(*out);
+  }
   return parse_rule(tokens, &rules::source_text_parser, options);
 }
 

@@ -1,33 +1,48 @@
 // The token stream: input, the noted-error slots and what it owns.
 #include "tarv_parser/parser/token_stream.hpp"
 
+#include <algorithm>
+
 #include "tarv_parser/parser/memo.hpp"
 #include "tarv_parser/parser/stack_guard.hpp"
 
 namespace tarv_parser::parser {
 
 TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
+    : TokenStream(tokens, options, Window{0, static_cast<std::uint32_t>(tokens.size())}) {}
+
+TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options, Window window)
     : tokens_(tokens),
       options_(options),
+      pos_(window.start),
       tree_(tarv_syntax::metadata::SpanSource::of(tokens.data(), tokens.size(), &SpannedToken::span)),
-      memo_(std::make_unique<MemoTable>(tokens.size() + 1)),
+      memo_(std::make_unique<MemoTable>(std::size_t{window.tokens} + 1, window.start)),
       stack_limit_(current_thread_stack_limit()) {
+  closers_from_ = closers_to_ = window.start;
   notes_.emplace_back();
   // Parses build about three and a quarter nodes per token; room for a few
   // more saves copying the arena as it grows (pages never written cost nothing).
-  tree_.reserve(tokens.size() * 7 / 2 + 16);
+  tree_.reserve(std::size_t{window.tokens} * 7 / 2 + 16);
 }
 
 TokenStream::~TokenStream() = default;
 
-std::uint32_t TokenStream::closing_bracket(std::uint32_t i) {
-  if (closers_.empty()) {
-    closers_.assign(tokens_.size(), kUnclosed);
-    std::vector<std::uint32_t> open;
-    for (std::uint32_t at = 0; at < tokens_.size(); ++at) {
+std::uint32_t TokenStream::find_closer(std::uint32_t i) {
+  if (i < closers_from_) {
+    // Before the window: start again from the beginning (no rule looks back).
+    closers_.clear();
+    open_.clear();
+    closers_from_ = closers_to_ = 0;
+  }
+  const std::uint32_t size = static_cast<std::uint32_t>(tokens_.size());
+  // Scan on until `i` is reached and closed, or the input ends.
+  while (closers_to_ < size && (i >= closers_to_ || closers_[i - closers_from_] == kUnclosed)) {
+    const std::uint32_t stop = std::min<std::uint32_t>(size, std::max(closers_to_, i) + 4096);
+    closers_.resize(stop - closers_from_, kUnclosed);
+    for (std::uint32_t at = closers_to_; at < stop; ++at) {
       const TokenKind k = tokens_[at].token.kind;
       if (k == TokenKind::Paren || k == TokenKind::Bracket || k == TokenKind::Brace) {
-        open.push_back(at);
+        open_.push_back(at);
         continue;
       }
       const TokenKind opener = k == TokenKind::EParen     ? TokenKind::Paren
@@ -36,12 +51,13 @@ std::uint32_t TokenStream::closing_bracket(std::uint32_t i) {
                                                           : TokenKind::Error;
       // A closer of another kind than the innermost open bracket closes
       // nothing: pairs inside any well-nested stretch come out the same.
-      if (opener == TokenKind::Error || open.empty() || tokens_[open.back()].token.kind != opener) continue;
-      closers_[open.back()] = at;
-      open.pop_back();
+      if (opener == TokenKind::Error || open_.empty() || tokens_[open_.back()].token.kind != opener) continue;
+      closers_[open_.back() - closers_from_] = at;
+      open_.pop_back();
     }
+    closers_to_ = stop;
   }
-  return closers_[i];
+  return i < closers_to_ ? closers_[i - closers_from_] : kUnclosed;
 }
 
 void TokenStream::note(VerboseError&& e) {

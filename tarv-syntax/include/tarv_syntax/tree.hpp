@@ -207,6 +207,11 @@ class Tree {
     forget_abandoned();
   }
 
+  // Appends every node of `other` (a tree over the same token list) after this
+  // tree's own, its ids shifted by the returned offset, so that nodes of trees
+  // built apart can become children of one node here. `other` is left as it was.
+  NodeId append(const Tree& other);
+
   std::size_t bytes_used() const noexcept { return count_ * sizeof(NodeRec) + std::size_t{ref_count_} * sizeof(NodeId); }
 
   Node node(NodeId id) const noexcept;

@@ -48,9 +48,10 @@ struct MemoEntry {
 // bytes per token, and the entry need not hold its position.
 class MemoTable {
  public:
-  // `positions`: the number of start positions (tokens plus one); grown on
-  // demand past it.
-  explicit MemoTable(std::size_t positions = 0) noexcept : positions_(positions) {}
+  // `positions`: the number of start positions (tokens plus one) from `base`,
+  // the first position a parse may start a rule at; grown on demand past it.
+  explicit MemoTable(std::size_t positions = 0, std::uint32_t base = 0) noexcept
+      : positions_(positions), base_(base) {}
 
   const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                         Context context = Context::None) const noexcept;
@@ -65,6 +66,7 @@ class MemoTable {
 
  private:
   std::size_t positions_;
+  std::uint32_t base_;  // heads_[p - base_] is position p's chain
   std::vector<MemoEntry> entries_;
   // Per start position, the number of its latest entry plus one; 0 when none.
   // Made at the first insert, so that a stream that memoises nothing pays nothing.

@@ -24,6 +24,11 @@ struct ParseOptions {
   // caller that takes the arena over and decides itself (the Python snapshot
   // compacts only when much of it is unreached).
   bool compact = true;
+  // Threads that parse() may use for a long text: its top level in stretches, one thread
+  // each (see stretches.hpp), with the tree of a parse in one go. 1: the calling thread alone.
+  std::uint32_t threads = 1;
+  // The fewest tokens a stretch holds: a text shorter than two is parsed in one go.
+  std::uint32_t min_stretch_tokens = 1u << 16;
 };
 
 struct ParseOutcome {

@@ -69,7 +69,15 @@ class TokenStream {
     bool memo = true;          // remember outcomes of memoised rules
   };
 
+  // Where a parse of part of the token list starts and about how many tokens
+  // it reads: its tree, memo and bracket pairs are sized for that part alone.
+  struct Window {
+    std::uint32_t start = 0;
+    std::uint32_t tokens = 0;
+  };
+
   TokenStream(std::span<const SpannedToken> tokens, Options options);
+  TokenStream(std::span<const SpannedToken> tokens, Options options, Window window);
   ~TokenStream();
   TokenStream(const TokenStream&) = delete;
   TokenStream& operator=(const TokenStream&) = delete;
@@ -82,9 +90,13 @@ class TokenStream {
   std::uint32_t remaining() const noexcept { return static_cast<std::uint32_t>(tokens_.size()) - pos_; }
   const SpannedToken* peek() const noexcept { return at_end() ? nullptr : &tokens_[pos_]; }
   // The position of the `)`, `]` or `}` that closes the bracket at `i`, or
-  // kUnclosed; worked out for the whole input on first use.
+  // kUnclosed; worked out as far as the input is asked about.
   static constexpr std::uint32_t kUnclosed = 0xffffffffu;
-  std::uint32_t closing_bracket(std::uint32_t i);
+  std::uint32_t closing_bracket(std::uint32_t i) {
+    if (i >= closers_from_ && i < closers_to_ && closers_[i - closers_from_] != kUnclosed)
+      return closers_[i - closers_from_];
+    return find_closer(i);
+  }
 
   // --- errors
   bool exact_errors() const noexcept { return options_.exact_errors; }
@@ -130,9 +142,16 @@ class TokenStream {
 
  private:
   void note_detail(std::unique_ptr<VerboseError> e);
+  std::uint32_t find_closer(std::uint32_t i);
 
   std::span<const SpannedToken> tokens_;
-  std::vector<std::uint32_t> closers_;  // by position; empty until first asked
+  // Bracket pairs of the positions from closers_from_ (the window's start) to
+  // closers_to_, scanned so far: an opener's closer depends only on what
+  // follows it, so a scan may start anywhere and go only as far as asked.
+  std::vector<std::uint32_t> closers_;  // closers_[p - closers_from_]; kUnclosed while open
+  std::vector<std::uint32_t> open_;     // openers not closed yet, innermost last
+  std::uint32_t closers_from_ = 0;
+  std::uint32_t closers_to_ = 0;
   Options options_;
   std::uint32_t pos_ = 0;
   std::vector<std::unique_ptr<VerboseError>> notes_;

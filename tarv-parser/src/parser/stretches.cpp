@@ -1,0 +1,138 @@
+// The top level of a long source text parsed in stretches on several threads, and the tree
+// they make put together as one parse from the start would have made it.
+#include "tarv_parser/parser/stretches.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+
+#include "tarv_parser/private_stack.hpp"
+
+namespace tarv_parser::parser {
+
+namespace {
+
+using K = TokenKind;
+
+bool ends_design_element(K k) noexcept {
+  return k == K::Endmodule || k == K::Endinterface || k == K::Endprogram || k == K::Endpackage ||
+         k == K::Endprimitive || k == K::Endconfig;
+}
+
+bool starts_design_element(K k) noexcept {
+  return k == K::Module || k == K::Macromodule || k == K::Interface || k == K::Program || k == K::Package ||
+         k == K::Primitive || k == K::Config;
+}
+
+// Whether a stretch may start at `p`: a design element's keyword right after the end of one
+// (`endmodule` or `endmodule : name`). Only a guess: the stretch before checks it.
+bool may_start_stretch(std::span<const SpannedToken> tokens, std::uint32_t p) noexcept {
+  if (p == 0 || !starts_design_element(tokens[p].token.kind)) return false;
+  if (ends_design_element(tokens[p - 1].token.kind)) return true;
+  return p >= 3 && tokens[p - 2].token.kind == K::Colon && ends_design_element(tokens[p - 3].token.kind);
+}
+
+// What one stretch's parse left: its tree, the nodes it left on the pending list (the leading
+// time-unit declaration's first, for the first stretch), and where it ended.
+struct Stretch {
+  bool ok = false;
+  Tree tree;
+  std::vector<NodeId> nodes;
+  Piece head;
+  std::uint32_t end = 0;
+};
+
+// Never throws: any failure (a rule's, the stack's, memory's) leaves `out.ok` false, and the
+// caller then parses in one go, which reports it as a parse would.
+void parse_stretch(std::span<const SpannedToken> tokens, std::uint32_t start, std::uint32_t stop,
+                   std::uint32_t room, bool memo, Stretch& out) noexcept {
+  try {
+    TokenStream s(tokens, {false, memo}, {start, stop - start});
+    // The first stretch's tree takes the others' nodes in the end: room for all of them.
+    if (start == 0) s.tree().reserve(std::size_t{room} * 7 / 2 + 16);
+    Result<Piece> r = source_text_stretch(s, stop, start == 0 ? &out.head : nullptr);
+    if (!r.ok()) return;
+    out.end = s.position();
+    out.nodes = std::move(s.pending());
+    out.tree = s.take_tree();
+    out.ok = true;
+  } catch (...) {
+    out.ok = false;
+  }
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> stretch_starts(std::span<const SpannedToken> tokens, std::uint32_t count,
+                                          std::uint32_t min_tokens) {
+  std::vector<std::uint32_t> starts{0};
+  const auto n = static_cast<std::uint32_t>(tokens.size());
+  min_tokens = std::max<std::uint32_t>(min_tokens, 1);
+  count = std::min(count, n / min_tokens);
+  if (count < 2) return starts;
+  const std::uint32_t step = n / count;
+  std::uint32_t p = 0;
+  for (std::uint32_t k = 1; k < count; ++k) {
+    p = std::max({p, k * step, starts.back() + min_tokens});
+    while (p < n && !may_start_stretch(tokens, p)) ++p;
+    // The last stretch too must be worth a thread of its own.
+    if (p >= n || n - p < min_tokens) break;
+    starts.push_back(p);
+  }
+  return starts;
+}
+
+std::optional<ParseOutcome> parse_in_stretches(std::span<const SpannedToken> tokens,
+                                               std::span<const std::uint32_t> starts, ParseOptions options) {
+  const std::size_t count = starts.size();
+  const auto n = static_cast<std::uint32_t>(tokens.size());
+  if (count == 0 || starts[0] != 0) return std::nullopt;
+  std::vector<Stretch> stretches(count);
+  const auto stop_of = [&](std::size_t k) { return k + 1 < count ? starts[k + 1] : n; };
+  std::vector<std::thread> threads;
+  threads.reserve(count - 1);
+  bool started = true;
+  try {
+    for (std::size_t k = 1; k < count; ++k) {
+      threads.emplace_back([&, k] {
+        // A stack as large as the calling thread's parse has, so that nesting fails alike.
+        run_on_private_stack(kParseStackBytes,
+                             [&] { parse_stretch(tokens, starts[k], stop_of(k), n, options.memo, stretches[k]); });
+      });
+    }
+  } catch (const std::exception&) {
+    started = false;  // no thread to be had: what started is joined, then the caller parses alone
+  }
+  if (started) parse_stretch(tokens, 0, stop_of(0), n, options.memo, stretches[0]);
+  for (std::thread& t : threads) t.join();
+  if (!started) return std::nullopt;
+  for (std::size_t k = 0; k < count; ++k)
+    if (!stretches[k].ok || stretches[k].end != stop_of(k)) return std::nullopt;
+
+  // One tree: the first stretch's, then each other's appended, freed as it goes.
+  ParseOutcome out;
+  out.tree = std::move(stretches[0].tree);
+  std::vector<NodeId> children = std::move(stretches[0].nodes);
+  const std::uint32_t head_nodes = stretches[0].head.nodes;
+  for (std::size_t k = 1; k < count; ++k) {
+    const NodeId offset = out.tree.append(stretches[k].tree);
+    stretches[k].tree = Tree();
+    for (const NodeId id : stretches[k].nodes) children.push_back(id + offset);
+    std::vector<NodeId>().swap(stretches[k].nodes);
+  }
+  // The spans merged as source_text merges them: the descriptions one after another, then the
+  // leading declaration and the descriptions together.
+  const auto& spans = out.tree.spans();
+  PackedSpan descriptions;
+  for (std::size_t i = head_nodes; i < children.size(); ++i) spans.merge(descriptions, out.tree.rec(children[i]).span);
+  PackedSpan text;
+  spans.merge(text, stretches[0].head.span);
+  spans.merge(text, descriptions);
+  out.roots = {out.tree.add(NodeKind::SourceText, 0, text, children)};
+  out.end = n;
+  out.status = ParseOutcome::Status::Ok;
+  if (options.compact) out.tree.compact(out.roots);
+  return out;
+}
+
+}  // namespace tarv_parser::parser

@@ -43,31 +43,46 @@ void Tree::grow(std::size_t children) {
 }
 
 NodeId Tree::append(const Tree& other) {
-  const std::uint64_t nodes = std::uint64_t{count_} + other.count_;
-  const std::uint64_t refs = std::uint64_t{ref_count_} + other.ref_count_;
+  const Placement at = end();
+  make_room(std::size_t{count_} + other.count_, std::size_t{ref_count_} + other.ref_count_);
+  const Kept kept = place(other, at);
+  adopt({at.nodes + other.count_, at.refs + other.ref_count_}, std::span<const Kept>(&kept, 1));
+  return at.nodes;
+}
+
+void Tree::make_room(std::size_t nodes, std::size_t refs) {
   if (nodes >= std::numeric_limits<std::uint32_t>::max() || refs >= std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("syntax tree too large");
-  const NodeId offset = count_;
-  const std::uint32_t ref_offset = ref_count_;
-  if (nodes > node_room_) resize_room(nodes_, node_room_, count_, std::max<std::uint64_t>(nodes, node_room_ * 2ull));
-  if (refs > ref_room_) resize_room(refs_, ref_room_, ref_count_, std::max<std::uint64_t>(refs, ref_room_ * 2ull));
-  NodeRec* out = nodes_.data() + count_;
+  if (nodes > node_room_) resize_room(nodes_, node_room_, count_, nodes);
+  if (refs > ref_room_) resize_room(refs_, ref_room_, ref_count_, refs);
+}
+
+Tree::Kept Tree::place(const Tree& other, Placement at) {
+  NodeRec* out = nodes_.data() + at.nodes;
   for (std::uint32_t i = 0; i < other.count_; ++i) {
     NodeRec r = other.nodes_[i];
-    r.first_child += ref_offset;
+    r.first_child += at.refs;
     out[i] = r;
   }
-  NodeId* kids = refs_.data() + ref_count_;
-  for (std::uint32_t i = 0; i < other.ref_count_; ++i) kids[i] = other.refs_[i] + offset;
-  // What the other tree kept below its floor stays counted, so that the
+  NodeId* kids = refs_.data() + at.refs;
+  for (std::uint32_t i = 0; i < other.ref_count_; ++i) kids[i] = other.refs_[i] + at.nodes;
+  Kept kept;
+  kept.count = other.kept_;
+  for (const Stretch& st : other.kept_stretches_) kept.stretches.emplace_back(st.begin + at.nodes, st.end + at.nodes);
+  return kept;
+}
+
+void Tree::adopt(Placement end, std::span<const Kept> kept) {
+  count_ = end.nodes;
+  ref_count_ = end.refs;
+  // What the placed trees kept below their floors stays counted, so that the
   // decision to compact sees it.
-  for (const Stretch& st : other.kept_stretches_) kept_stretches_.push_back({st.begin + offset, st.end + offset});
-  kept_ += other.kept_;
-  count_ = static_cast<std::uint32_t>(nodes);
-  ref_count_ = static_cast<std::uint32_t>(refs);
-  // The appended nodes come from a finished parse: no rewind may drop them.
+  for (const Kept& k : kept) {
+    for (const auto& [begin, stop] : k.stretches) kept_stretches_.push_back({begin, stop});
+    kept_ += k.count;
+  }
+  // The placed nodes come from finished parses: no rewind may drop them.
   floor_ = count_;
-  return offset;
 }
 
 void Tree::keep_abandoned(std::uint32_t from) {

@@ -3,7 +3,9 @@
 #include "tarv_parser/parser/stretches.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <latch>
 #include <thread>
 
 #include "tarv_parser/private_stack.hpp"
@@ -89,39 +91,83 @@ std::optional<ParseOutcome> parse_in_stretches(std::span<const SpannedToken> tok
   if (count == 0 || starts[0] != 0) return std::nullopt;
   std::vector<Stretch> stretches(count);
   const auto stop_of = [&](std::size_t k) { return k + 1 < count ? starts[k + 1] : n; };
+
+  // Each other stretch's thread parses, says so, then waits until the first stretch's thread
+  // has checked them all and made room in its tree; then, if they fit together, copies its own
+  // tree into that room, so that the copies too run side by side.
+  std::latch parsed(static_cast<std::ptrdiff_t>(count));
+  std::latch placed(1);
+  bool fit = false;
+  Tree* whole = nullptr;
+  std::vector<Tree::Placement> at(count);
+  std::vector<Tree::Kept> kept(count);
+  std::atomic<bool> lost{false};  // a copy that could not be made
+  const auto run = [&](std::size_t k) noexcept {
+    parse_stretch(tokens, starts[k], stop_of(k), n, options.memo, stretches[k]);
+    parsed.count_down();
+    placed.wait();
+    if (!fit) return;
+    try {
+      kept[k] = whole->place(stretches[k].tree, at[k]);
+    } catch (...) {
+      lost = true;
+    }
+    stretches[k].tree = Tree();  // freed here, side by side with the others
+  };
   std::vector<std::thread> threads;
   threads.reserve(count - 1);
-  bool started = true;
   try {
     for (std::size_t k = 1; k < count; ++k) {
       threads.emplace_back([&, k] {
         // A stack as large as the calling thread's parse has, so that nesting fails alike.
-        run_on_private_stack(kParseStackBytes,
-                             [&] { parse_stretch(tokens, starts[k], stop_of(k), n, options.memo, stretches[k]); });
+        run_on_private_stack(kParseStackBytes, [&] { run(k); });
       });
     }
   } catch (const std::exception&) {
-    started = false;  // no thread to be had: what started is joined, then the caller parses alone
+    // No thread to be had: the stretches without one count as failed.
+    parsed.count_down(static_cast<std::ptrdiff_t>(count - 1 - threads.size()));
+    placed.count_down();
+    for (std::thread& t : threads) t.join();
+    return std::nullopt;
   }
-  if (started) parse_stretch(tokens, 0, stop_of(0), n, options.memo, stretches[0]);
-  for (std::thread& t : threads) t.join();
-  if (!started) return std::nullopt;
-  for (std::size_t k = 0; k < count; ++k)
-    if (!stretches[k].ok || stretches[k].end != stop_of(k)) return std::nullopt;
+  parse_stretch(tokens, 0, stop_of(0), n, options.memo, stretches[0]);
+  parsed.arrive_and_wait();
 
-  // One tree: the first stretch's, then each other's appended, freed as it goes.
-  ParseOutcome out;
-  out.tree = std::move(stretches[0].tree);
-  std::vector<NodeId> children = std::move(stretches[0].nodes);
-  const std::uint32_t head_nodes = stretches[0].head.nodes;
-  for (std::size_t k = 1; k < count; ++k) {
-    const NodeId offset = out.tree.append(stretches[k].tree);
-    stretches[k].tree = Tree();
-    for (const NodeId id : stretches[k].nodes) children.push_back(id + offset);
-    std::vector<NodeId>().swap(stretches[k].nodes);
+  fit = true;
+  for (std::size_t k = 0; k < count && fit; ++k) fit = stretches[k].ok && stretches[k].end == stop_of(k);
+  std::vector<NodeId> children;
+  if (fit) {
+    try {
+      whole = &stretches[0].tree;
+      Tree::Placement end = whole->end();
+      std::size_t descriptions = stretches[0].nodes.size();
+      for (std::size_t k = 1; k < count; ++k) {
+        at[k] = end;
+        end.nodes += stretches[k].tree.size();
+        end.refs += stretches[k].tree.ref_count();
+        descriptions += stretches[k].nodes.size();
+      }
+      // Room for the text's node and its children too.
+      whole->make_room(std::size_t{end.nodes} + 1, std::size_t{end.refs} + descriptions);
+      children = std::move(stretches[0].nodes);
+      children.reserve(descriptions);
+      for (std::size_t k = 1; k < count; ++k)
+        for (const NodeId id : stretches[k].nodes) children.push_back(id + at[k].nodes);
+      at[0] = end;  // the first stretch's slot holds where the placed trees end
+    } catch (const std::exception&) {
+      fit = false;
+    }
   }
+  placed.count_down();
+  for (std::thread& t : threads) t.join();
+  if (!fit || lost) return std::nullopt;
+
+  ParseOutcome out;
+  out.tree = std::move(*whole);
+  out.tree.adopt(at[0], std::span<const Tree::Kept>(kept).subspan(1));
   // The spans merged as source_text merges them: the descriptions one after another, then the
   // leading declaration and the descriptions together.
+  const std::uint32_t head_nodes = stretches[0].head.nodes;
   const auto& spans = out.tree.spans();
   PackedSpan descriptions;
   for (std::size_t i = head_nodes; i < children.size(); ++i) spans.merge(descriptions, out.tree.rec(children[i]).span);

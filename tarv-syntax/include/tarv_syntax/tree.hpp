@@ -113,6 +113,8 @@ class Tree {
   // Kept beside the records: a vector's size divides by the record's size,
   // and every checkpoint reads it.
   std::uint32_t size() const noexcept { return count_; }
+  // How many child references the nodes hold in all.
+  std::uint32_t ref_count() const noexcept { return ref_count_; }
   const NodeRec& rec(NodeId id) const noexcept { return nodes_[id]; }
   std::span<const NodeId> children_of(NodeId id) const noexcept {
     const std::uint32_t begin = nodes_[id].first_child;
@@ -211,6 +213,29 @@ class Tree {
   // tree's own, its ids shifted by the returned offset, so that nodes of trees
   // built apart can become children of one node here. `other` is left as it was.
   NodeId append(const Tree& other);
+
+  // Appending several trees at once, each copied on a thread of its own:
+  // make_room() for all of them, then place() each at the offsets appending
+  // them in turn would give (the ranges are disjoint, so the calls may run at
+  // the same time), then adopt() every placed node as this tree's own.
+  struct Placement {
+    NodeId nodes = 0;         // where the placed tree's first node goes
+    std::uint32_t refs = 0;   // where its first child reference goes
+  };
+  // What a placed tree kept below its floor, shifted to where it was placed;
+  // adopt() counts it as this tree's own.
+  struct Kept {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> stretches;
+    std::uint32_t count = 0;
+  };
+  // Where a tree goes when appended now (after this tree's own nodes).
+  Placement end() const noexcept { return {count_, ref_count_}; }
+  // Room for `nodes` nodes and `refs` child references in all.
+  void make_room(std::size_t nodes, std::size_t refs);
+  // Copies `other` into the room at `at`; writes nothing else of this tree.
+  Kept place(const Tree& other, Placement at);
+  // Takes every node up to `end` as placed, with what the placed trees kept.
+  void adopt(Placement end, std::span<const Kept> kept);
 
   std::size_t bytes_used() const noexcept { return count_ * sizeof(NodeRec) + std::size_t{ref_count_} * sizeof(NodeId); }
 

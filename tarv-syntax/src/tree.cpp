@@ -1,5 +1,10 @@
-// The final compaction of the arena.
+// The arena's growth, its compaction, and trees built apart put together in one.
 #include "tarv_syntax/tree.hpp"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <limits>
@@ -42,11 +47,12 @@ void Tree::grow(std::size_t children) {
   }
 }
 
-NodeId Tree::append(const Tree& other) {
+NodeId Tree::append(Tree&& other) {
   const Placement at = end();
-  make_room(std::size_t{count_} + other.count_, std::size_t{ref_count_} + other.ref_count_);
+  const Placement stop{at.nodes + other.count_, at.refs + other.ref_count_};
+  make_room(stop.nodes, stop.refs);
   const Kept kept = place(other, at);
-  adopt({at.nodes + other.count_, at.refs + other.ref_count_}, std::span<const Kept>(&kept, 1));
+  adopt(stop, std::span<const Kept>(&kept, 1));
   return at.nodes;
 }
 
@@ -57,18 +63,47 @@ void Tree::make_room(std::size_t nodes, std::size_t refs) {
   if (refs > ref_room_) resize_room(refs_, ref_room_, ref_count_, refs);
 }
 
-Tree::Kept Tree::place(const Tree& other, Placement at) {
-  NodeRec* out = nodes_.data() + at.nodes;
-  for (std::uint32_t i = 0; i < other.count_; ++i) {
-    NodeRec r = other.nodes_[i];
-    r.first_child += at.refs;
-    out[i] = r;
+namespace {
+
+// Gives the whole pages of [begin, end) back to the system: what they hold is no longer needed.
+// They stay the allocation's own, so freeing it later is unaffected (a page read again reads
+// zeros).
+void give_back(const void* begin, const void* end) noexcept {
+#if defined(__linux__)
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t b = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) / page * page;
+  const std::uintptr_t e = reinterpret_cast<std::uintptr_t>(end) / page * page;
+  if (e > b) ::madvise(reinterpret_cast<void*>(b), e - b, MADV_DONTNEED);
+#else
+  (void)begin;
+  (void)end;
+#endif
+}
+
+// Copies [from, from + n) to `to` through `f`, giving the source's pages back a block at a time.
+template <class T, class F>
+void move_out(const T* from, std::size_t n, T* to, F&& f) {
+  constexpr std::size_t kBlock = (std::size_t{1} << 20) / sizeof(T);
+  for (std::size_t i = 0; i < n; i += kBlock) {
+    const std::size_t stop = std::min(n, i + kBlock);
+    for (std::size_t k = i; k < stop; ++k) to[k] = f(from[k]);
+    give_back(from + i, from + stop);
   }
-  NodeId* kids = refs_.data() + at.refs;
-  for (std::uint32_t i = 0; i < other.ref_count_; ++i) kids[i] = other.refs_[i] + at.nodes;
+}
+
+}  // namespace
+
+Tree::Kept Tree::place(Tree& other, Placement at) {
+  move_out(other.nodes_.data(), other.count_, nodes_.data() + at.nodes, [shift = at.refs](NodeRec r) {
+    r.first_child += shift;
+    return r;
+  });
+  move_out(other.refs_.data(), other.ref_count_, refs_.data() + at.refs,
+           [shift = at.nodes](NodeId id) { return id + shift; });
   Kept kept;
   kept.count = other.kept_;
   for (const Stretch& st : other.kept_stretches_) kept.stretches.emplace_back(st.begin + at.nodes, st.end + at.nodes);
+  other = Tree(other.spans_);
   return kept;
 }
 

@@ -108,11 +108,11 @@ std::optional<ParseOutcome> parse_in_stretches(std::span<const SpannedToken> tok
     placed.wait();
     if (!fit) return;
     try {
+      // Moved, and freed as it goes: side by side with the others.
       kept[k] = whole->place(stretches[k].tree, at[k]);
     } catch (...) {
       lost = true;
     }
-    stretches[k].tree = Tree();  // freed here, side by side with the others
   };
   std::vector<std::thread> threads;
   threads.reserve(count - 1);

@@ -263,7 +263,7 @@ TEST(Tree, CompactLeavesWhatTheRootsReachChildrenFirst) {
 }
 
 // Trees built apart over one token list become one: ids and child lists
-// shifted, what a floor kept still counted, the appended tree untouched.
+// shifted, what a floor kept still counted, the appended tree left empty.
 TEST(Tree, AppendShiftsIdsAndChildLists) {
   auto toks = lex("a b c d");
   const auto spans = tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span);
@@ -282,13 +282,14 @@ TEST(Tree, AppendShiftsIdsAndChildLists) {
   const NodeId second = u.add(NodeKind::Expression, 2, {4, 7, 2}, kcd);
   const std::string second_before = tarv_syntax::iter::render_tree(u.node(second), {"t.sv"});
   const std::uint32_t u_size = u.size();
+  const std::uint32_t u_kept = u.kept_abandoned();
+  EXPECT_GT(u_kept, 0u);
 
-  const NodeId offset = t.append(u);
+  const NodeId offset = t.append(std::move(u));
   EXPECT_EQ(offset, 2u);
-  EXPECT_EQ(u.size(), u_size);
+  EXPECT_EQ(u.size(), 0u);
   EXPECT_EQ(t.size(), 2 + u_size);
-  EXPECT_EQ(t.kept_abandoned(), u.kept_abandoned());
-  EXPECT_GT(t.kept_abandoned(), 0u);
+  EXPECT_EQ(t.kept_abandoned(), u_kept);
   EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(second + offset), {"t.sv"}), second_before);
   const NodeId both[] = {first, second + offset};
   NodeId roots[] = {t.add(NodeKind::SourceText, 0, {0, 7, 0}, both)};

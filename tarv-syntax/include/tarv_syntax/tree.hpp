@@ -211,8 +211,8 @@ class Tree {
 
   // Appends every node of `other` (a tree over the same token list) after this
   // tree's own, its ids shifted by the returned offset, so that nodes of trees
-  // built apart can become children of one node here. `other` is left as it was.
-  NodeId append(const Tree& other);
+  // built apart can become children of one node here. `other` is left empty.
+  NodeId append(Tree&& other);
 
   // Appending several trees at once, each copied on a thread of its own:
   // make_room() for all of them, then place() each at the offsets appending
@@ -232,8 +232,10 @@ class Tree {
   Placement end() const noexcept { return {count_, ref_count_}; }
   // Room for `nodes` nodes and `refs` child references in all.
   void make_room(std::size_t nodes, std::size_t refs);
-  // Copies `other` into the room at `at`; writes nothing else of this tree.
-  Kept place(const Tree& other, Placement at);
+  // Moves `other`'s nodes into the room at `at`, leaving it empty; writes
+  // nothing else of this tree. Its memory is given back as the copy goes, so
+  // that a large tree is not held twice.
+  Kept place(Tree& other, Placement at);
   // Takes every node up to `end` as placed, with what the placed trees kept.
   void adopt(Placement end, std::span<const Kept> kept);
 

@@ -3,7 +3,7 @@
 // does. The input is split at "\n`--\n" into the main text, two include files (i1.svh,
 // i2.svh) and a definition list (one "NAME" or "NAME BODY" per line).
 // Checks: no crash, no sanitizer report, no internal failure, every span of the tree inside
-// its file's text.
+// its file's text, the same tree from the fast, the exact and the split parse.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -147,6 +147,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (exact.status != ParseOutcome::Status::StackExhausted &&
           tarv_parser::parser::render_outcome(outcome, {}) != tarv_parser::parser::render_outcome(exact, {}))
         fail("the fast and the exact parse differ", "");
+      // Split into stretches wherever a design element may start, on threads of their own:
+      // the same tree as one parse.
+      ParseOutcome split;
+      tarv_parser::parser::ParseOptions in_stretches;
+      in_stretches.threads = 3;
+      in_stretches.min_stretch_tokens = 1;
+      tarv_parser::run_on_private_stack(kStackBytes,
+                                        [&] { split = tarv_parser::parser::parse(*tokens, in_stretches); });
+      if (tarv_parser::parser::render_outcome(outcome, {}) != tarv_parser::parser::render_outcome(split, {}))
+        fail("the parse in stretches differs", "");
       break;
     }
     case ParseOutcome::Status::Error:

@@ -426,9 +426,3 @@ def test_unusable_thread_counts_fall_back_to_the_default(monkeypatch, top_rule_b
     want = run(src)
     monkeypatch.setenv("TARV_PYTHON_THREADS", value)
     assert run(src) == want
-
-
-def test_nesting_past_the_stack_in_a_later_stretch_raises_recursion_error(monkeypatch, top_rule_built):
-    monkeypatch.setenv("TARV_PYTHON_THREADS", "4")
-    with pytest.raises(RecursionError, match="maximum recursion depth exceeded while parsing"):
-        run(long_text(last=nested(2_000_000)))

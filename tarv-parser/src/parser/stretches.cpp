@@ -119,8 +119,8 @@ std::optional<ParseOutcome> parse_in_stretches(std::span<const SpannedToken> tok
   try {
     for (std::size_t k = 1; k < count; ++k) {
       threads.emplace_back([&, k] {
-        // A stack as large as the calling thread's parse has, so that nesting fails alike.
-        run_on_private_stack(kParseStackBytes, [&] { run(k); });
+        // As large a stack as a parse on the calling thread has, so that nesting fails alike.
+        run_on_private_stack(options.stretch_stack_bytes, [&] { run(k); });
       });
     }
   } catch (const std::exception&) {

@@ -80,6 +80,32 @@ TEST(Stretches, SpansAcrossFiles) {
   EXPECT_EQ(span.end, toks.back().span.end);
 }
 
+// A stretch whose thread runs out of stack gives way to one parse from the start, which then
+// has its own stack to nest in.
+TEST(Stretches, StackExhaustedInAStretchFallsBackToOneParse) {
+  // Enough small modules first that the deep one falls in the last stretch.
+  std::string src;
+  for (int i = 0; i < 4'000; ++i) src += "module a; endmodule ";
+  constexpr int kDepth = 3'000;
+  src += "module c; assign x = " + std::string(kDepth, '(') + "y" + std::string(kDepth, ')') + "; endmodule";
+  const auto toks = lex(src);
+  ParseOptions small = in_stretches(3);
+  small.stretch_stack_bytes = std::size_t{1} << 20;
+  std::string one, split;
+  std::optional<ParseOutcome> stretched, roomy;
+  tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] {
+    one = render(parse(toks));
+    split = render(parse(toks, small));
+    stretched = parse_in_stretches(toks, stretch_starts(toks, 3, 1), small);
+    roomy = parse_in_stretches(toks, stretch_starts(toks, 3, 1), in_stretches(3));
+  });
+  EXPECT_EQ(one.rfind("SourceText", 0), 0u);
+  EXPECT_EQ(split, one);
+  EXPECT_FALSE(stretched.has_value());
+  ASSERT_TRUE(roomy.has_value());
+  EXPECT_EQ(render(*roomy), one);
+}
+
 TEST(Stretches, StartsAfterTheEndOfADesignElement) {
   const auto toks = lex("module a; endmodule module b; endmodule : b module c; endmodule module d; endmodule");
   //                     0      1 2 3         4      5 6 7         8 9 10     11 1213 14        15     16

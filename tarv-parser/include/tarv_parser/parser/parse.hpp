@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tarv_parser/parser/token_stream.hpp"
+#include "tarv_parser/private_stack.hpp"
 #include "tarv_syntax/iter.hpp"
 
 namespace tarv_parser::parser {
@@ -29,6 +30,8 @@ struct ParseOptions {
   std::uint32_t threads = 1;
   // The fewest tokens a stretch holds: a text shorter than two is parsed in one go.
   std::uint32_t min_stretch_tokens = 1u << 16;
+  // The stack each further stretch's thread parses on.
+  std::size_t stretch_stack_bytes = kParseStackBytes;
 };
 
 struct ParseOutcome {

@@ -15,7 +15,7 @@ endif()
 
 if(TARV_PGO_GENERATE)
   add_compile_options(-fprofile-generate=${TARV_PGO_GENERATE} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
-                      -fprofile-update=single)
+                      -fprofile-update=prefer-atomic)  # the training parses on several threads
   add_link_options(-fprofile-generate=${TARV_PGO_GENERATE})
 endif()
 

@@ -1,7 +1,7 @@
 // The training run of a profile-guided build: preprocesses and parses each file given, as
 // parse() does (compact off, on a private stack), a few times over, so that the instrumented
 // parser libraries record where a real parse spends its time. A file that fails still trains
-// the exact pass that explains the error.
+// the exact pass that explains the error. The last round parses on several threads.
 //   tarv-pgo-train FILE...
 #include <cstdio>
 #include <fstream>
@@ -37,6 +37,12 @@ int main(int argc, char** argv) {
       if (!tokens) break;
       parser::ParseOptions options;
       options.compact = false;
+      // The last round splits the text between threads, as parse() does with a long one, so
+      // that joining the stretches' trees is trained too.
+      if (round == 2) {
+        options.threads = 4;
+        options.min_stretch_tokens = 1u << 12;
+      }
       tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] { (void)parser::parse(*tokens, options); });
     }
   }

@@ -49,18 +49,18 @@ void Tree::grow(std::size_t children) {
 
 NodeId Tree::append(Tree&& other) {
   const Placement at = end();
+  make_room(std::uint64_t{at.nodes} + other.count_, std::uint64_t{at.refs} + other.ref_count_);
   const Placement stop{at.nodes + other.count_, at.refs + other.ref_count_};
-  make_room(stop.nodes, stop.refs);
   const Kept kept = place(other, at);
   adopt(stop, std::span<const Kept>(&kept, 1));
   return at.nodes;
 }
 
-void Tree::make_room(std::size_t nodes, std::size_t refs) {
+void Tree::make_room(std::uint64_t nodes, std::uint64_t refs) {
   if (nodes >= std::numeric_limits<std::uint32_t>::max() || refs >= std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("syntax tree too large");
-  if (nodes > node_room_) resize_room(nodes_, node_room_, count_, nodes);
-  if (refs > ref_room_) resize_room(refs_, ref_room_, ref_count_, refs);
+  if (nodes > node_room_) resize_room(nodes_, node_room_, count_, static_cast<std::size_t>(nodes));
+  if (refs > ref_room_) resize_room(refs_, ref_room_, ref_count_, static_cast<std::size_t>(refs));
 }
 
 namespace {

@@ -124,8 +124,7 @@ std::optional<ParseOutcome> parse_in_stretches(std::span<const SpannedToken> tok
       });
     }
   } catch (const std::exception&) {
-    // No thread to be had: the stretches without one count as failed.
-    parsed.count_down(static_cast<std::ptrdiff_t>(count - 1 - threads.size()));
+    // No thread to be had: the threads that started copy nothing, and the caller parses alone.
     placed.count_down();
     for (std::thread& t : threads) t.join();
     return std::nullopt;
@@ -139,21 +138,21 @@ std::optional<ParseOutcome> parse_in_stretches(std::span<const SpannedToken> tok
   if (fit) {
     try {
       whole = &stretches[0].tree;
-      Tree::Placement end = whole->end();
+      std::uint64_t nodes = whole->size(), refs = whole->ref_count();
       std::size_t descriptions = stretches[0].nodes.size();
       for (std::size_t k = 1; k < count; ++k) {
-        at[k] = end;
-        end.nodes += stretches[k].tree.size();
-        end.refs += stretches[k].tree.ref_count();
+        at[k] = {static_cast<NodeId>(nodes), static_cast<std::uint32_t>(refs)};
+        nodes += stretches[k].tree.size();
+        refs += stretches[k].tree.ref_count();
         descriptions += stretches[k].nodes.size();
       }
-      // Room for the text's node and its children too.
-      whole->make_room(std::size_t{end.nodes} + 1, std::size_t{end.refs} + descriptions);
+      // Room for the text's node and its children too (refused past 32-bit ids).
+      whole->make_room(nodes + 1, refs + descriptions);
       children = std::move(stretches[0].nodes);
       children.reserve(descriptions);
       for (std::size_t k = 1; k < count; ++k)
         for (const NodeId id : stretches[k].nodes) children.push_back(id + at[k].nodes);
-      at[0] = end;  // the first stretch's slot holds where the placed trees end
+      at[0] = {static_cast<NodeId>(nodes), static_cast<std::uint32_t>(refs)};  // where the placed trees end
     } catch (const std::exception&) {
       fit = false;
     }

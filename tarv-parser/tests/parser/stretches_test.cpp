@@ -61,7 +61,9 @@ TEST(Stretches, SameOutcomeAsOneParse) {
       const auto starts = stretch_starts(toks, threads, 1);
       const auto stretched = parse_in_stretches(toks, starts, in_stretches(threads));
       EXPECT_EQ(stretched.has_value(), c.fits) << threads << " threads";
-      if (stretched) EXPECT_EQ(render(*stretched), one);
+      if (stretched) {
+        EXPECT_EQ(render(*stretched), one);
+      }
     }
   }
 }

@@ -230,8 +230,9 @@ class Tree {
   };
   // Where a tree goes when appended now (after this tree's own nodes).
   Placement end() const noexcept { return {count_, ref_count_}; }
-  // Room for `nodes` nodes and `refs` child references in all.
-  void make_room(std::size_t nodes, std::size_t refs);
+  // Room for `nodes` nodes and `refs` child references in all; length_error
+  // past what 32-bit ids can number.
+  void make_room(std::uint64_t nodes, std::uint64_t refs);
   // Moves `other`'s nodes into the room at `at`, leaving it empty; writes
   // nothing else of this tree. Its memory is given back as the copy goes, so
   // that a large tree is not held twice.

@@ -52,7 +52,8 @@ binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::Sp
   // The snapshot takes the arena over as it is: no compaction first.
   tarv_parser::parser::ParseOptions options;
   options.compact = false;
-  options.threads = parse_threads();
+  // Only a text long enough to split asks how many threads it may use (a system call).
+  if (tokens.size() >= 2 * std::size_t{options.min_stretch_tokens}) options.threads = parse_threads();
   tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes,
                                     [&] { outcome = tarv_parser::parser::parse(tokens, options); });
   FileNames names;

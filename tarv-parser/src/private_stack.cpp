@@ -106,11 +106,13 @@ class Mapping {
 
 
 // The stack of the thread's last call, kept for its next one: mapping a stack and faulting in
-// its first pages cost more than parsing a small file. After each call the pages below the top
-// kKeepResident bytes are given back, so a deep parse does not leave its stack committed.
+// its first pages cost more than parsing a small file. After a call that went below the top
+// kKeepResident bytes, the pages below them are given back, so a deep parse does not leave its
+// stack committed.
 class ThreadStack {
  public:
   static constexpr std::size_t kKeepResident = std::size_t{1} << 20;
+  static constexpr std::size_t kProbeBytes = 4096;
 
   ThreadStack() = default;
   ThreadStack(const ThreadStack&) = delete;
@@ -145,7 +147,16 @@ class ThreadStack {
   }
   void give_back() noexcept {
     busy_ = false;
-    if (size_ > kKeepResident) ::madvise(base_ + page_, size_ - kKeepResident, MADV_DONTNEED);
+    if (size_ <= kKeepResident) return;
+    // Clearing the range walks all its page-table entries, which once a deep call has made them
+    // costs more than parsing a small file, as would any system call asking what is resident.
+    // Instead: every byte below the kept top is zero before a call (fresh, or cleared), and a
+    // call that went deeper wrote into the bytes just under the top on its way down (a frame
+    // of this size would have to be skipped whole). Reading them maps at most the zero page.
+    const auto* probe = reinterpret_cast<const std::uint64_t*>(base_ + page_ + size_ - kKeepResident - kProbeBytes);
+    std::uint64_t any = 0;
+    for (std::size_t i = 0; i < kProbeBytes / sizeof(std::uint64_t); ++i) any |= probe[i];
+    if (any != 0) ::madvise(base_ + page_, size_ - kKeepResident, MADV_DONTNEED);
   }
 
  private:

@@ -14,8 +14,9 @@ namespace tarv_parser {
 inline constexpr std::size_t kParseStackBytes = std::size_t{64} << 20;
 
 // Runs fn(arg) on a stack of `bytes`, on the calling thread. Each thread keeps its stack for
-// its next call (pages are committed only as they are touched, and after each call all but the
-// top 1 MiB are given back); a call made while the thread's stack is in use gets one of its own.
+// its next call (pages are committed only as they are touched, and after a call that went
+// deeper than the top 1 MiB the pages below it are given back); a call made while the thread's
+// stack is in use gets one of its own.
 // While fn runs, current_thread_stack_limit() is that stack's limit, so the stack guards of
 // recursive code check against it. Below the stack lies a guard page. An exception from fn is
 // thrown again here, on the caller's stack. When no stack can be reserved, fn runs on the

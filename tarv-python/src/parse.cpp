@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "tarv_parser/parser/parse.hpp"
 #include "tarv_parser/preprocessor/preprocessor.hpp"
 #include "tarv_parser/private_stack.hpp"
+#include "tarv_parser/stack_limit.hpp"
 
 namespace tarv_python {
 
@@ -25,10 +27,6 @@ namespace {
 namespace pp = tarv_parser::preprocessor;
 using tarv_parser::parser::ParseOutcome;
 
-// Parses the tokens (whose texts, file names and links outlive this call) and turns the outcome
-// into a result: the tree as a snapshot that borrows nothing, or the error as values. The parse
-// runs on a stack of its own, so that how deep input may nest does not depend on the calling
-// thread (Python threads often have small stacks); only the pages it touches are committed.
 // How many threads a long text may be parsed on: TARV_PYTHON_THREADS when it is a whole number
 // from 1 up, else the processors this process may run on, at most 8 (past that the parts that
 // stay on one thread leave little to gain). Read at each call, so that a change to os.environ
@@ -47,6 +45,26 @@ std::uint32_t parse_threads() {
   return static_cast<std::uint32_t>(std::clamp(n, 1L, 8L));
 }
 
+// Switching to the private stack costs system calls (the C library saves and restores the
+// signal mask each way), more than parsing a small file. So a text of at most this many tokens
+// first parses on the calling thread's own stack, within kCallerStackBytes of it, when the
+// thread has that much left; if that is not deep enough, it parses again from the start on the
+// private stack, which alone decides how deep input may nest. The bound keeps a deep file from
+// leaving much of the calling thread's stack committed.
+constexpr std::size_t kCallerStackTokens = 16384;
+constexpr std::uintptr_t kCallerStackBytes = std::uintptr_t{1} << 20;
+
+// The limit for a parse on the calling stack, or 0 when the thread has too little left.
+[[gnu::noinline]] std::uintptr_t caller_stack_budget() {
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  const std::uintptr_t limit = tarv_parser::current_thread_stack_limit();
+  return here > limit && here - limit >= kCallerStackBytes ? here - kCallerStackBytes : 0;
+}
+
+// Parses the tokens (whose texts, file names and links outlive this call) and turns the outcome
+// into a result: the tree as a snapshot that borrows nothing, or the error as values. How deep
+// input may nest is decided on a stack of the parse's own, not by the calling thread's (Python
+// threads often have small stacks); only the pages it touches are committed.
 binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::SpannedToken> tokens) {
   ParseOutcome outcome;
   // The snapshot takes the arena over as it is: no compaction first.
@@ -54,8 +72,16 @@ binding::Ref parse_tokens(const ModuleState& st, std::span<const tarv_parser::Sp
   options.compact = false;
   // Only a text long enough to split asks how many threads it may use (a system call).
   if (tokens.size() >= 2 * std::size_t{options.min_stretch_tokens}) options.threads = parse_threads();
-  tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes,
-                                    [&] { outcome = tarv_parser::parser::parse(tokens, options); });
+  bool done = false;
+  if (tokens.size() <= kCallerStackTokens)
+    if (const std::uintptr_t budget = caller_stack_budget()) {
+      tarv_parser::ScopedStackLimit limit(budget);
+      outcome = tarv_parser::parser::parse(tokens, options);
+      done = outcome.status != ParseOutcome::Status::StackExhausted;
+    }
+  if (!done)
+    tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes,
+                                      [&] { outcome = tarv_parser::parser::parse(tokens, options); });
   FileNames names;
   switch (outcome.status) {
     case ParseOutcome::Status::Ok: {

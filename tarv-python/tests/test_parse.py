@@ -356,6 +356,21 @@ def test_modest_nesting_parses_from_a_thread_with_a_small_stack():
     assert r == run(nested(2_000))
 
 
+@pytest.mark.parametrize("source", [
+    nested(100),
+    nested(1_500),  # deeper than a small text may go on the calling thread's stack
+    nested(1_500)[:-20],  # as deep, with an error: the error pass goes as deep
+    # too many tokens to try the calling thread's stack at all
+    "module m; " + "assign x = (a);" * 4_000 + " endmodule",
+], ids=["shallow", "deep", "deep-error", "long"])
+def test_the_calling_threads_stack_gives_what_the_parse_stack_gives(source):
+    # From the main thread a small text parses first on the thread's own stack; from a thread
+    # with a small stack it goes straight to the parse's own.
+    got = run(source)
+    assert isinstance(got, ParserErr) == source.endswith(")")
+    assert got == in_thread(lambda: run(source))
+
+
 def test_nesting_past_the_parse_stack_raises_recursion_error(top_rule_built):
     with pytest.raises(RecursionError, match="maximum recursion depth exceeded while parsing"):
         in_thread(lambda: run(nested(2_000_000)))

@@ -163,6 +163,21 @@ def test_repeated_large_parses_do_not_grow():
     assert rss_grew_less_than(rss, 16 << 20)
 
 
+@pytest.mark.skipif(UNDER_ASAN, reason="freed memory is held in quarantine")
+def test_a_deep_parse_gives_its_stack_back():
+    import tarv_python as t
+
+    def text(depth):
+        return "module m; assign x = " + "(" * depth + "a" + ")" * depth + "; endmodule\n"
+
+    t.parse(text(10), "f.sv", [], [])
+    rss = rss_bytes()
+    # Nesting this deep runs through about 40 MiB of the parse's stack.
+    assert isinstance(t.parse(text(20_000), "f.sv", [], []), t.ParserResult.Ok)
+    t.parse(text(10), "f.sv", [], [])
+    assert rss_grew_less_than(rss, 8 << 20)
+
+
 def churn_report(tmp):
     import contextlib
     import io

@@ -19,6 +19,9 @@ TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options, 
       memo_(std::make_unique<MemoTable>(std::size_t{window.tokens} + 1, window.start)),
       stack_limit_(current_thread_stack_limit()) {
   closers_from_ = closers_to_ = window.start;
+  // Room for the window's bracket pairs up front: growing the list as the scan goes copied it
+  // over and over (pages never written cost nothing).
+  closers_.reserve(std::size_t{window.tokens} + 1);
   notes_.emplace_back();
   // Parses build about three and a quarter nodes per token; room for a few
   // more saves copying the arena as it grows (pages never written cost nothing).

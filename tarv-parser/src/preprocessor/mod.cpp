@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "handlers.hpp"
+#include "tarv_syntax/pages.hpp"
 
 namespace tarv_parser::preprocessor {
 
@@ -318,6 +319,7 @@ std::optional<Tokens> preprocess(TokenSource& source, PreprocessorState& state,
   // saves the regrowth copies, which touched twice the memory in all; pages
   // reserved but never written cost nothing.
   out.reserve(text.size() / 5 * 2 + 16);
+  tarv_syntax::advise_huge_pages(out.data(), out.capacity() * sizeof(out[0]));
   for (;;) {
     Result r = preprocess_helper(it, out, state, cache);
     if (!r) break;

@@ -200,6 +200,23 @@ TEST(Tree, GrowsPastItsRoomAndMovesWhole) {
   EXPECT_EQ(t.children_of(again).size(), 0u);
 }
 
+// Lists large enough to ask for huge pages hold what they are given through growth and
+// copies, and asking for any range, aligned or not, empty or not, is harmless.
+TEST(Pages, LargeListsKeepTheirContents) {
+  std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> v;
+  const std::uint32_t n = (tarv_syntax::kHugePagesFrom / sizeof(std::uint32_t)) * 3 + 12345;
+  for (std::uint32_t i = 0; i < n; ++i) v.push_back(i * 7u);
+  auto copy = v;
+  for (std::uint32_t i = 0; i < n; i += 4097) ASSERT_EQ(copy[i], i * 7u);
+  EXPECT_EQ(copy.back(), (n - 1) * 7u);
+  char* bytes = reinterpret_cast<char*>(v.data());
+  for (const std::size_t offset : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{5000}})
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4096}, std::size_t{3} << 20})
+      tarv_syntax::advise_huge_pages(bytes + offset, size);
+  for (std::uint32_t i = 0; i < n; i += 4097) ASSERT_EQ(v[i], i * 7u);
+  EXPECT_EQ(v.back(), (n - 1) * 7u);
+}
+
 // Deep chains built between floors and rewinds keep their shape through compaction.
 TEST(Tree, ChainsAcrossFloorsAndRewinds) {
   Tree t;

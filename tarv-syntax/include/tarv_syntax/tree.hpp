@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tarv_syntax/metadata/metadata.hpp"
+#include "tarv_syntax/pages.hpp"
 #include "tarv_syntax/node_kind.inc"
 
 namespace tarv_syntax {
@@ -39,13 +41,13 @@ struct NodeRec {
 static_assert(sizeof(NodeRec) == 20);
 static_assert(std::is_trivially_copyable_v<NodeRec>);
 
-// Allocates like std::allocator but leaves elements that a resize adds
+// Allocates like LargeAllocator but leaves elements that a resize adds
 // untouched: the arena sizes its lists ahead of what it writes, and writing
 // room before it is used costs time and commits memory that may never be used.
 // Only for types that live wherever their storage is (trivially copyable and
 // destructible aggregates and scalars, implicitly created by the allocation).
 template <class T>
-struct UninitAllocator : std::allocator<T> {
+struct UninitAllocator : LargeAllocator<T> {
   static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
   template <class U>
   struct rebind {

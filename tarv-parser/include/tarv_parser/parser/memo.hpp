@@ -67,10 +67,10 @@ class MemoTable {
  private:
   std::size_t positions_;
   std::uint32_t base_;  // heads_[p - base_] is position p's chain
-  std::vector<MemoEntry> entries_;
+  std::vector<MemoEntry, tarv_syntax::LargeAllocator<MemoEntry>> entries_;
   // Per start position, the number of its latest entry plus one; 0 when none.
   // Made at the first insert, so that a stream that memoises nothing pays nothing.
-  std::vector<std::uint32_t> heads_;
+  std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> heads_;
 };
 
 namespace memo_detail {

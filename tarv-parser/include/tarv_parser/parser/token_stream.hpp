@@ -10,6 +10,7 @@
 
 #include "tarv_parser/parser/result.hpp"
 #include "tarv_parser/spanned_token.hpp"
+#include "tarv_syntax/pages.hpp"
 #include "tarv_syntax/tree.hpp"
 
 namespace tarv_parser::parser {
@@ -148,7 +149,7 @@ class TokenStream {
   // Bracket pairs of the positions from closers_from_ (the window's start) to
   // closers_to_, scanned so far: an opener's closer depends only on what
   // follows it, so a scan may start anywhere and go only as far as asked.
-  std::vector<std::uint32_t> closers_;  // closers_[p - closers_from_]; kUnclosed while open
+  std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> closers_;  // closers_[p - closers_from_]; kUnclosed while open
   std::vector<std::uint32_t> open_;     // openers not closed yet, innermost last
   std::uint32_t closers_from_ = 0;
   std::uint32_t closers_to_ = 0;

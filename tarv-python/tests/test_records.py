@@ -1,6 +1,7 @@
 """The interface-description records in the built module's dynamic symbol table."""
 import inspect
 import json
+import mmap
 import struct
 import subprocess
 import sys
@@ -20,8 +21,13 @@ NODE_KEYS = {
 
 def read_dynamic_symbols(path):
     """(name, bind, type, visibility, section name, size, bytes) of each defined dynamic symbol."""
-    with open(path, "rb") as f:
-        data = f.read()
+    # Mapped, not read: an instrumented build's module is hundreds of megabytes, more than a
+    # 32-bit process under the address sanitizer can be sure to find room for on its heap.
+    with open(path, "rb") as f, mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) as data:
+        return dynamic_symbols(data)
+
+
+def dynamic_symbols(data):
     assert data[:4] == b"\x7fELF" and data[5] == 1, "a little-endian ELF file"
     is64 = data[4] == 2
     if is64:
@@ -35,7 +41,7 @@ def read_dynamic_symbols(path):
     sections = [struct.unpack_from(shfmt, data, shoff + i * shentsize) for i in range(shnum)]
     # (name, type, flags, addr, offset, size, link, info, align, entsize)
     def cstring(off):
-        return data[off:data.index(b"\0", off)].decode()
+        return data[off:data.find(b"\0", off)].decode()
     shstr = sections[shstrndx][4]
     names = [cstring(shstr + s[0]) for s in sections]
     dynsym = next(s for s in sections if s[1] == 11)

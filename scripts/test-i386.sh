@@ -2,9 +2,10 @@
 # The 32-bit x86 leg of the test command: a minimal Debian i386 root made with debootstrap in
 # build-i386/root (git-ignored; made once, reused while its package list is unchanged), the
 # checkout and the corpus bind-mounted into it inside a mount namespace of this script's own (so
-# every mount goes away with the script, however it ends), and there one build with
-# AddressSanitizer and UndefinedBehaviorSanitizer: the native tests, the sv-tests corpus among
-# them, and the Python tests against the root's 32-bit Python 3.11, all failing on any report.
+# every mount goes away with the script, however it ends), and there one build: the native
+# tests, the sv-tests corpus among them, and the Python tests against the root's 32-bit Python
+# 3.11. The leg is here for what 32 bits change (sizes, offsets, the records); the sanitizers run
+# in the 64-bit leg, and without them this build compiles and runs several times faster.
 # TARV_JOBS sets the parallelism (default: all cores); TARV_I386_MIRROR the Debian mirror.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,21 +20,13 @@ if [ "${1:-}" = --inside ]; then
   python3 -m pip install -q --disable-pip-version-check --break-system-packages \
     --root-user-action=ignore --no-index --no-deps build-i386/wheels/*.whl
   test "$(getconf LONG_BIT)" = 32 && test "$(python3 -c 'import struct; print(struct.calcsize("P"))')" = 4
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARV_BUILD_TESTS=ON \
-    -DTARV_SANITIZE=address,undefined -DTARV_CORPUS_DIR="$corpus" \
-    -DPython_EXECUTABLE=/usr/bin/python3 >/dev/null
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTARV_BUILD_TESTS=ON \
+    -DTARV_CORPUS_DIR="$corpus" -DPython_EXECUTABLE=/usr/bin/python3 >/dev/null
   cmake --build "$build" -j "$jobs"
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   if [ -d "$corpus" ]; then export TARV_SVTESTS=$corpus TARV_CORPUS_DIR=$corpus; fi
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1 \
-    ctest --test-dir "$build" --output-on-failure -j "$jobs"
-  # As in the 64-bit sanitizer leg: the runtime preloaded for the module, objects from malloc.
-  # The C++ runtime too: this interpreter does not load it, and the sanitizer finds the real
-  # __cxa_throw only in what is loaded when it starts.
-  preload="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so.6)"
-  LD_PRELOAD="$preload" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-    PYTHONPATH="$build/tarv-python" \
-    python3 -X dev -m pytest -q -p no:cacheprovider
+  ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  PYTHONPATH="$build/tarv-python" python3 -X dev -m pytest -q -p no:cacheprovider
   exit 0
 fi
 

@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
-# Installs what the tests need, then runs two legs:
-#   1. the module built once with the native tests (build/): the GoogleTest suite through CTest
-#      and the Python suite through pytest (in development mode, warnings as errors);
-#   2. the same CMake project built with AddressSanitizer and UndefinedBehaviorSanitizer in a
-#      build directory of its own (build-san/): both suites again, failing on any report;
-#   3. 32-bit x86: both suites under both sanitizers again, built and run in a Debian i386 root
-#      (scripts/test-i386.sh).
+# The test command.
+#
+#   bash scripts/test.sh          the quick run: the module built once with the native tests in
+#                                 build/ (incremental when run again), the GoogleTest suite through
+#                                 CTest, the Python suite through pytest (development mode, warnings
+#                                 as errors), and the sv-tests verdicts when the corpus is there;
+#   bash scripts/test.sh --full   the same, then two more legs (what CI runs):
+#                                 2. AddressSanitizer and UndefinedBehaviorSanitizer over both
+#                                    suites, in build-san/, failing on any report;
+#                                 3. 32-bit x86: both suites built and run in a Debian i386 root
+#                                    (scripts/test-i386.sh), for sizes, offsets and the records on
+#                                    32 bits.
+#
 # PYTHON picks the interpreter (and so where the module is installed; default python3),
-# TARV_JOBS the parallelism (default: all cores), TARV_SKIP_SANITIZERS=1 leaves leg 2 out,
-# TARV_SKIP_I386=1 leg 3.
+# TARV_JOBS the parallelism (default: all cores the process may use), TARV_SKIP_SANITIZERS=1
+# leaves leg 2 out of a full run and TARV_SKIP_I386=1 leg 3.
+#
+# Test builds carry line tables only (-g1), enough for sanitizer stack traces: full debug
+# information doubled the compile time. The sanitizer leg compiles at -O1, which finds the same
+# faults at a third of the compile time of -O2.
 set -euo pipefail
 export PIP_ROOT_USER_ACTION=ignore
 cd "$(dirname "$0")/.."
+
+full=0
+for arg in "$@"; do
+  case "$arg" in
+    --full) full=1 ;;
+    -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
+    *) echo "unknown argument: $arg (see --help)" >&2; exit 2 ;;
+  esac
+done
+
 py=${PYTHON:-python3}
 jobs=${TARV_JOBS:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
@@ -26,7 +46,7 @@ fi
   "scikit-build-core>=0.10" "re2c>=4.0" "cmake>=3.20" ninja pytest hypothesis
 
 # The sv-tests corpus, when it lies beside the checkout (or TARV_SVTESTS names it), is parsed
-# whole by both legs and compared with the known misses.
+# whole by every leg and compared with the known misses.
 if [ -z "${TARV_SVTESTS:-}" ] && [ -d ../shared/corpus/sv-tests ]; then
   TARV_SVTESTS=$(cd ../shared/corpus/sv-tests && pwd)
   export TARV_SVTESTS
@@ -38,15 +58,17 @@ leg_done() { printf '==== %s: %d s\n' "$1" $((SECONDS - leg_start)); }
 leg "leg 1: build, native tests, Python tests"
 build_dir=build
 "$py" -m pip install -q --disable-pip-version-check --no-build-isolation . \
-  -Cbuild-dir="$build_dir" -Ccmake.define.TARV_BUILD_TESTS=ON -Ccmake.build-type=RelWithDebInfo
+  -Cbuild-dir="$build_dir" -Ccmake.define.TARV_BUILD_TESTS=ON -Ccmake.build-type=RelWithDebInfo \
+  -Ccmake.define.TARV_PGO=OFF "-Ccmake.define.CMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 "$py" -X dev -m pytest -q
 leg_done "leg 1"
 
-if [ "${TARV_SKIP_SANITIZERS:-0}" != 1 ]; then
+if [ "$full" = 1 ] && [ "${TARV_SKIP_SANITIZERS:-0}" != 1 ]; then
   leg "leg 2: sanitizers (address, undefined)"
   san_dir=build-san
-  cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARV_BUILD_TESTS=ON \
+  cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DTARV_BUILD_TESTS=ON \
     -DTARV_SANITIZE=address,undefined -DPython_EXECUTABLE="$(command -v "$py")" >/dev/null
   cmake --build "$san_dir" -j "$jobs"
   # In a subshell: the sanitizer settings stay out of leg 3.
@@ -68,8 +90,8 @@ if [ "${TARV_SKIP_SANITIZERS:-0}" != 1 ]; then
   leg_done "leg 2"
 fi
 
-if [ "${TARV_SKIP_I386:-0}" != 1 ]; then
-  leg "leg 3: 32-bit x86 with sanitizers (address, undefined)"
+if [ "$full" = 1 ] && [ "${TARV_SKIP_I386:-0}" != 1 ]; then
+  leg "leg 3: 32-bit x86"
   TARV_JOBS=$jobs PYTHON=$py bash scripts/test-i386.sh
   leg_done "leg 3"
 fi

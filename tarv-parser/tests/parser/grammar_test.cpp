@@ -140,6 +140,7 @@ TEST(RandomInput, AgreesAcrossModes) {
   for (int i = 0; i < 1500; ++i) {
     std::string src;
     for (int n = length(rng); n > 0; --n) src += std::string(vocabulary[word(rng)]) + " ";
+    if (i % test_stacks::kRoundStride != 0) continue;
     for (const char* rule : rules) {
       const std::string got = run(rule, src);
       EXPECT_EQ(got.find("disagree"), std::string::npos) << rule << " on " << src << ":\n" << got;
@@ -166,7 +167,7 @@ TEST(ExpressionsOnTheCorpus, NoInternalFailures) {
     const std::string src((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string file = entry.path().string();  // the spans borrow it
     const auto toks = lex(src, file);
-    for (std::size_t at = 0; at < toks.size(); at += 2) {
+    for (std::size_t at = 0; at < toks.size(); at += 2 * test_stacks::kRoundStride) {
       // A window is enough: expressions in these sources are short.
       const std::span<const SpannedToken> window(toks.data() + at, std::min<std::size_t>(toks.size() - at, 64));
       for (const char* rule : rules) {

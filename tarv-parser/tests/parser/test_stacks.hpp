@@ -25,6 +25,14 @@ inline constexpr std::size_t kStackFactor = 1;
 inline constexpr std::size_t kNormalStack = (8u << 20) * kStackFactor;
 inline constexpr std::size_t kSmallStack = (256u << 10) * kStackFactor;
 
+// Instrumented runs take several times as long: long loops over random or corpus input take
+// every kRoundStride-th round there (the plain legs take every round).
+#if defined(TARV_TEST_ASAN)
+inline constexpr int kRoundStride = 8;
+#else
+inline constexpr int kRoundStride = 1;
+#endif
+
 // Runs `fn` on a thread of its own with a stack of `bytes`; false when no thread could be made.
 template <class F>
 bool on_stack(std::size_t bytes, F fn) {

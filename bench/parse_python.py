@@ -3,9 +3,8 @@
 that parses on its own) and on a generated design of about 10 MB, split into the native work
 (preprocessing and parsing) and the snapshot of the tree; side by side with pyslang's
 SyntaxTree.fromText on the same texts when pyslang is installed (it is optional: the comparison
-is skipped without it). A long text may be parsed on several threads (TARV_PYTHON_THREADS, by
-default the processors available, up to 8): the design is timed so and on one thread. Then full
-walks with iter(root), bytes per snapshot node and the peak RSS of parsing the design.
+is skipped without it). Then full walks with iter(root), bytes per snapshot node and the peak RSS
+of parsing the design.
 
 The native parts are timed by the driver tarv_bench_parse_native, a CMake target of the build
 tree (default build/), built on demand.
@@ -67,30 +66,7 @@ def corpus_files(corpus, tarv_python):
     return out
 
 
-def default_threads():
-    """How many threads parse() may use for a long text, as the module works it out."""
-    value = os.environ.get("TARV_PYTHON_THREADS", "")
-    if value.isdigit() and int(value) > 0:
-        return min(int(value), 256)
-    return max(1, min(len(os.sched_getaffinity(0)), 8))
-
-
-def compare(label, texts, paths, build, repeat, tarv_python, pyslang, threads=None):
-    """Times parse() on the texts; `threads` sets TARV_PYTHON_THREADS for the calls (None: as
-    the environment has it)."""
-    saved = os.environ.get("TARV_PYTHON_THREADS")
-    if threads is not None:
-        os.environ["TARV_PYTHON_THREADS"] = str(threads)
-    try:
-        compare_(label, texts, paths, build, repeat, tarv_python, pyslang)
-    finally:
-        if saved is None:
-            os.environ.pop("TARV_PYTHON_THREADS", None)
-        else:
-            os.environ["TARV_PYTHON_THREADS"] = saved
-
-
-def compare_(label, texts, paths, build, repeat, tarv_python, pyslang):
+def compare(label, texts, paths, build, repeat, tarv_python, pyslang):
     nbytes = sum(len(t.encode()) for t in texts)
     gc.disable()
     ours = sum(best_time(lambda t=t, p=p: tarv_python.parse(t, str(p), [], []), repeat)
@@ -105,7 +81,7 @@ def compare_(label, texts, paths, build, repeat, tarv_python, pyslang):
               f"{nbytes / theirs / 1e6:7.1f} MB/s   (parse is {theirs / ours:.2f}x as fast)")
     else:
         print("  pyslang: not installed, comparison skipped")
-    native = run_driver(build, "tarv_bench_parse_native", ["--threads", default_threads(), repeat, *paths])
+    native = run_driver(build, "tarv_bench_parse_native", [repeat, *paths])
     if native is None:
         print("  native split: unavailable (the build tree cannot build its native driver)")
         return
@@ -213,12 +189,7 @@ def main():
         path = pathlib.Path(d) / "design.sv"
         path.write_text(design(args.size), encoding="utf-8")
         text = path.read_text(encoding="utf-8")
-        threads = default_threads()
-        compare(f"generated design, on up to {threads} threads", [text], [path], build,
-                args.repeat, tarv_python, pyslang)
-        if threads > 1:
-            compare("generated design, on one thread", [text], [path], build, args.repeat,
-                    tarv_python, pyslang, threads=1)
+        compare("generated design", [text], [path], build, args.repeat, tarv_python, pyslang)
         peak_rss(build, path)
     walks(build, args.repeat, tarv_python)
 

@@ -19,12 +19,11 @@
 #include <vector>
 
 #include "tarv_parser/lexer/lexer.hpp"
-#include "tarv_parser/parser/parse.hpp"
-#include "tarv_parser/preprocessor/preprocessor.hpp"
-#include "tarv_parser/private_stack.hpp"
+#include "tarv_parser/parser/driver.hpp"
 
 namespace pp = tarv_parser::preprocessor;
 namespace parser = tarv_parser::parser;
+namespace driver = tarv_parser::driver;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -103,25 +102,27 @@ int main(int argc, char** argv) {
     std::size_t bytes_read = src.size();
     for (int r = 0; r < repeat; ++r) {
       std::deque<std::string> texts;
+      const auto make_state = [&](pp::PreprocessorCache& cache) {
+        return std::make_unique<pp::PreprocessorState>(job.include_paths, defines_of(job, texts));
+      };
+      // Preprocessing alone, then the whole parse as the module makes it: the parse's time is
+      // the difference.
       auto t0 = Clock::now();
-      pp::PreprocessorCache cache;
-      pp::PreprocessorState state(job.include_paths, defines_of(job, texts));
-      pp::TextTokenSource source(src, job.path);
-      std::optional<std::vector<tarv_parser::SpannedToken>> tokens;
-      parser::ParseOutcome out;
-      Clock::time_point t1;
-      tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] {
-        tokens = pp::preprocess(source, state, cache);
-        t1 = Clock::now();
-        if (tokens) out = parser::parse(*tokens);
-      });
+      {
+        pp::PreprocessorCache cache;
+        std::unique_ptr<pp::PreprocessorState> state = make_state(cache);
+        pp::TextTokenSource source(src, job.path);
+        (void)pp::preprocess(source, *state, cache);
+      }
+      auto t1 = Clock::now();
+      const driver::TextParse parsed = driver::parse_text(src, job.path, make_state);
       auto t2 = Clock::now();
       best_pp = std::min(best_pp, seconds(t0, t1));
-      best_parse = std::min(best_parse, tokens ? seconds(t1, t2) : 0.0);
+      best_parse = std::min(best_parse, parsed.tokens ? std::max(0.0, seconds(t1, t2) - seconds(t0, t1)) : 0.0);
       bytes_read = src.size();
-      for (const auto& [file, text] : state.included_files)
+      for (const auto& [file, text] : parsed.state->included_files)
         if (file != job.path) bytes_read += text.size();
-      status = !tokens ? "pp" : out.status == parser::ParseOutcome::Status::Ok ? "ok" : "parse";
+      status = !parsed.tokens ? "pp" : parsed.outcome.status == parser::ParseOutcome::Status::Ok ? "ok" : "parse";
     }
     std::printf("%s %zu %zu %.6f %.6f %s\n", status, src.size(), bytes_read, best_pp, best_parse, job.path.c_str());
   }

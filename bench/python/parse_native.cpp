@@ -3,9 +3,8 @@
 // the tree, and walks the snapshot through node values. With --rule RULE the files are parsed
 // with that rule instead of the top rule (an expression, say, while the top rule is a stub).
 // Prints: bytes, nodes, best native seconds, best snapshot seconds, snapshot bytes, best walk
-// seconds (sums over the files; files that do not parse count nowhere). --threads N lets a long
-// text be parsed on up to N threads, as parse() may.
-//   tarv_bench_parse_native [--threads N] [--rule RULE] REPEAT FILE...
+// seconds (sums over the files; files that do not parse count nowhere).
+//   tarv_bench_parse_native [--rule RULE] REPEAT FILE...
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,16 +16,19 @@
 #include <vector>
 
 #include "node_value.hpp"
-#include "tarv_parser/parser/parse.hpp"
-#include "tarv_parser/preprocessor/preprocessor.hpp"
-#include "tarv_parser/private_stack.hpp"
+#include "tarv_parser/parser/driver.hpp"
 
 namespace pp = tarv_parser::preprocessor;
 namespace parser = tarv_parser::parser;
+namespace driver = tarv_parser::driver;
 using namespace tarv_python;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+std::unique_ptr<pp::PreprocessorState> make_state(pp::PreprocessorCache&) {
+  return std::make_unique<pp::PreprocessorState>(std::vector<std::filesystem::path>{}, std::vector<pp::state::Define>{});
+}
 
 double seconds(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -37,11 +39,6 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 int main(int argc, char** argv) {
   int arg = 1;
   parser::RuleFn rule = nullptr;
-  std::uint32_t threads = 1;
-  if (argc > arg + 1 && std::strcmp(argv[arg], "--threads") == 0) {
-    threads = static_cast<std::uint32_t>(std::atoi(argv[arg + 1]));
-    arg += 2;
-  }
   if (argc > arg + 1 && std::strcmp(argv[arg], "--rule") == 0) {
     rule = parser::find_rule(argv[arg + 1]);
     if (rule == nullptr) {
@@ -51,7 +48,7 @@ int main(int argc, char** argv) {
     arg += 2;
   }
   if (argc < arg + 2) {
-    std::fprintf(stderr, "usage: %s [--threads N] [--rule RULE] REPEAT FILE...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--rule RULE] REPEAT FILE...\n", argv[0]);
     return 2;
   }
   const int repeat = std::atoi(argv[arg++]);
@@ -67,21 +64,25 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (int r = 0; r < repeat && ok; ++r) {
       auto t0 = Clock::now();
-      pp::PreprocessorCache cache;
-      pp::PreprocessorState state({}, {});
-      pp::TextTokenSource source(src, argv[arg]);
-      auto tokens = pp::preprocess(source, state, cache);
-      if (!tokens) {
+      // As parse() runs it: the snapshot copies from the arena, uncompacted.
+      driver::Options options;
+      options.parse.compact = false;
+      driver::TextParse parsed;
+      if (rule) {
+        // Preprocessed here, and parsed with the rule alone.
+        parsed.cache = std::make_unique<pp::PreprocessorCache>();
+        parsed.state = make_state(*parsed.cache);
+        pp::TextTokenSource source(src, argv[arg]);
+        parsed.tokens = pp::preprocess(source, *parsed.state, *parsed.cache);
+        if (parsed.tokens) parsed.outcome = driver::parse_tokens(*parsed.tokens, options, rule);
+      } else {
+        parsed = driver::parse_text(src, argv[arg], make_state, options);
+      }
+      if (!parsed.tokens) {
         ok = false;
         break;
       }
-      parser::ParseOutcome out;
-      parser::ParseOptions options;
-      options.compact = false;  // as parse() runs it: the snapshot copies from the arena
-      options.threads = threads;
-      tarv_parser::run_on_private_stack(std::size_t{64} << 20, [&] {
-        out = rule ? parser::parse_rule(*tokens, rule, options) : parser::parse(*tokens, options);
-      });
+      parser::ParseOutcome& out = parsed.outcome;
       if (out.status != parser::ParseOutcome::Status::Ok) {
         ok = false;
         break;

@@ -1,9 +1,8 @@
-// Fuzzes the whole parse: preprocessing of a main text with a small include directory and a
-// few outside definitions, then the top rule on the parse's private stack, as a parse call
-// does. The input is split at "\n`--\n" into the main text, two include files (i1.svh,
+// Fuzzes the whole parse through the driver a parse call uses: preprocessing of a main text
+// with a small include directory and a few outside definitions, then the top rule. The input is split at "\n`--\n" into the main text, two include files (i1.svh,
 // i2.svh) and a definition list (one "NAME" or "NAME BODY" per line).
 // Checks: no crash, no sanitizer report, no internal failure, every span of the tree inside
-// its file's text, the same tree from the fast, the exact and the split parse.
+// its file's text, the same tree from the fast and the exact parse.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,9 +15,7 @@
 #include <vector>
 
 #include "tarv_parser/lexer/lexer.hpp"
-#include "tarv_parser/parser/parse.hpp"
-#include "tarv_parser/preprocessor/preprocessor.hpp"
-#include "tarv_parser/private_stack.hpp"
+#include "tarv_parser/parser/driver.hpp"
 #include "tarv_syntax/iter.hpp"
 
 namespace {
@@ -118,45 +115,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   write(g_include_dir / "i2.svh", parts[2]);
   const std::string main_text(parts[0]);  // NUL-terminated, as the lexer needs
 
-  pp::PreprocessorCache cache;
-  pp::PreprocessorState state({g_include_dir}, definitions(parts[3], cache));
-  state.expansion_budget = std::uint64_t{1} << 20;  // keeps each run within the fuzzer's memory
-  pp::TextTokenSource source(main_text, "fuzz.sv");
-  std::optional<std::vector<tarv_parser::SpannedToken>> tokens;
+  tarv_parser::driver::Options options;
+  options.stack_bytes = kStackBytes;
+  tarv_parser::driver::TextParse parsed;
   try {
-    tokens = pp::preprocess(source, state, cache);
+    parsed = tarv_parser::driver::parse_text(
+        main_text, "fuzz.sv",
+        [&](pp::PreprocessorCache& cache) {
+          auto state = std::make_unique<pp::PreprocessorState>(std::vector<fs::path>{g_include_dir},
+                                                               definitions(parts[3], cache));
+          state->expansion_budget = std::uint64_t{1} << 20;  // keeps each run within the fuzzer's memory
+          return state;
+        },
+        options);
   } catch (const pp::InternalError& e) {
     fail("preprocessor internal error", e.what());
   }
-  if (!tokens) return 0;
+  if (!parsed.tokens) return 0;
 
-  ParseOutcome outcome;
-  tarv_parser::run_on_private_stack(kStackBytes,
-                                    [&] { outcome = tarv_parser::parser::parse(*tokens); });
+  const ParseOutcome& outcome = parsed.outcome;
   switch (outcome.status) {
     case ParseOutcome::Status::Ok: {
-      check_tree(outcome, state);
+      check_tree(outcome, *parsed.state);
       // The fast first pass may skip only work that cannot change the result: a parse with
       // error detail from the start must build the same tree.
-      ParseOutcome exact;
-      tarv_parser::parser::ParseOptions options;
-      options.two_pass = false;
-      tarv_parser::run_on_private_stack(kStackBytes,
-                                        [&] { exact = tarv_parser::parser::parse(*tokens, options); });
+      tarv_parser::driver::Options exact_options = options;
+      exact_options.parse.two_pass = false;
+      const ParseOutcome exact = tarv_parser::driver::parse_tokens(*parsed.tokens, exact_options);
       // (Building errors takes more stack: near the limit only the fast parse may fit.)
       if (exact.status != ParseOutcome::Status::StackExhausted &&
           tarv_parser::parser::render_outcome(outcome, {}) != tarv_parser::parser::render_outcome(exact, {}))
         fail("the fast and the exact parse differ", "");
-      // Split into stretches wherever a design element may start, on threads of their own:
-      // the same tree as one parse.
-      ParseOutcome split;
-      tarv_parser::parser::ParseOptions in_stretches;
-      in_stretches.threads = 3;
-      in_stretches.min_stretch_tokens = 1;
-      tarv_parser::run_on_private_stack(kStackBytes,
-                                        [&] { split = tarv_parser::parser::parse(*tokens, in_stretches); });
-      if (tarv_parser::parser::render_outcome(outcome, {}) != tarv_parser::parser::render_outcome(split, {}))
-        fail("the parse in stretches differs", "");
       break;
     }
     case ParseOutcome::Status::Error:

@@ -2,6 +2,7 @@
 errors, the result classes with their copies, equality and class patterns, the argument-
 conversion errors with their notes, and deep input from threads with small stacks."""
 import pathlib
+import os
 import threading
 
 import pytest
@@ -404,7 +405,7 @@ def test_parses_from_several_threads_each_end_on_their_own_stack(top_rule_built)
     assert all(got[i] == want for i in range(4))
 
 
-# ---------------------------------------------------------------- long texts on several threads
+# ---------------------------------------------------------------- long texts on the calling thread
 
 UNIT = """module m_%d #(parameter W = 8) (input logic clk, input logic [W-1:0] a, output logic [W-1:0] y);
   always_ff @(posedge clk) y <= a + {a[3:0], a[W-1:4]} - (a & 8'h0f);
@@ -412,33 +413,17 @@ endmodule%s
 """
 
 
-def long_text(units=2_000, first="", last=""):
-    # Long enough (about 80 tokens a unit) to be split between threads.
-    return first + "".join(UNIT % (i, " : m_%d" % i if i % 3 == 0 else "") for i in range(units)) + last
+def long_text(units=4_000, last=""):
+    return "".join(UNIT % (i, " : m_%d" % i if i % 3 == 0 else "") for i in range(units)) + last
 
 
-@pytest.mark.parametrize("first, last", [
-    ("", ""),
-    ("", "package p; endpackage\n"),
-    # An error ends the parse where it is; the error pass is the costly one, so it comes early.
-    ("module broken; assign = 1; endmodule\n", ""),
-    ("", "module outer; module inner; endmodule module late; endmodule endmodule\n"),  # nested: one go
-])
-def test_long_texts_parse_alike_on_any_number_of_threads(monkeypatch, top_rule_built, first, last):
-    src = long_text(first=first, last=last)
-    monkeypatch.setenv("TARV_PYTHON_THREADS", "1")
-    want = run(src)
-    for threads in ["2", "3", "8"]:
-        monkeypatch.setenv("TARV_PYTHON_THREADS", threads)
-        got = run(src)
-        assert type(got) is type(want)
-        assert got == want
+def threads_of_this_process():
+    return len(os.listdir("/proc/self/task"))
 
 
-@pytest.mark.parametrize("value", ["", "0", "-3", "two", "4x", "99999999999999999999"])
-def test_unusable_thread_counts_fall_back_to_the_default(monkeypatch, top_rule_built, value):
-    src = long_text()
-    monkeypatch.delenv("TARV_PYTHON_THREADS", raising=False)
-    want = run(src)
-    monkeypatch.setenv("TARV_PYTHON_THREADS", value)
-    assert run(src) == want
+@pytest.mark.parametrize("last", ["", "module broken; assign = 1; endmodule\n"], ids=["clean", "failing"])
+def test_a_long_text_parses_on_the_calling_thread_alone(last):
+    before = threads_of_this_process()
+    r = run(long_text(last=last))
+    assert isinstance(r, ParserErr if last else Ok)
+    assert threads_of_this_process() == before

@@ -97,6 +97,14 @@ def test_only_init_and_records_are_exported(symbols):
     assert others == ["PyInit_tarv_python"]
 
 
+def test_the_module_cannot_start_a_thread(all_symbols):
+    # Every call runs on the caller's thread: nothing that starts one is even imported.
+    imported = {s[0] for s in all_symbols if s[4] is None}
+    starters = {"pthread_create", "clone", "clone3", "thrd_create"}
+    assert not imported & starters
+    assert not [n for n in imported if "_M_start_thread" in n]
+
+
 def test_container_format(symbols, sanitized):
     numbers = set()
     for name, bind, typ, vis, section, size, value, blob in symbols:

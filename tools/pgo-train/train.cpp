@@ -1,25 +1,25 @@
-// The training run of a profile-guided build: preprocesses and parses each file given, as
-// parse() does (compact off, on a private stack), a few times over, so that the instrumented
-// parser libraries record where a real parse spends its time. A file that fails still trains
-// the exact pass that explains the error. The last round parses on several threads.
+// The training run of a profile-guided build: preprocesses and parses each file given through
+// the driver, as the Python module does (compact off), a few times over, so that the
+// instrumented parser libraries record where a real parse spends its time. A file that fails
+// still trains the pass that explains the error.
 //   tarv-pgo-train FILE...
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "tarv_parser/parser/parse.hpp"
-#include "tarv_parser/preprocessor/preprocessor.hpp"
-#include "tarv_parser/private_stack.hpp"
+#include "tarv_parser/parser/driver.hpp"
 
 namespace pp = tarv_parser::preprocessor;
-namespace parser = tarv_parser::parser;
+namespace driver = tarv_parser::driver;
 
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s FILE...\n", argv[0]);
     return 2;
   }
+  driver::Options options;
+  options.parse.compact = false;
   for (int i = 1; i < argc; ++i) {
     std::ifstream in(argv[i], std::ios::binary);
     if (!in) {
@@ -29,22 +29,11 @@ int main(int argc, char** argv) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string src = ss.str();
-    for (int round = 0; round < 3; ++round) {
-      pp::PreprocessorCache cache;
-      pp::PreprocessorState state({}, {});
-      pp::TextTokenSource source(src, argv[i]);
-      auto tokens = pp::preprocess(source, state, cache);
-      if (!tokens) break;
-      parser::ParseOptions options;
-      options.compact = false;
-      // The last round splits the text between threads, as parse() does with a long one, so
-      // that joining the stretches' trees is trained too.
-      if (round == 2) {
-        options.threads = 4;
-        options.min_stretch_tokens = 1u << 12;
-      }
-      tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] { (void)parser::parse(*tokens, options); });
-    }
+    for (int round = 0; round < 3; ++round)
+      (void)driver::parse_text(
+          src, argv[i], [](pp::PreprocessorCache&) { return std::make_unique<pp::PreprocessorState>(
+                                                         std::vector<std::filesystem::path>{}, std::vector<pp::state::Define>{}); },
+          options);
   }
   return 0;
 }

@@ -22,10 +22,9 @@
 #include <vector>
 
 #include "tarv_parser/lexer/lexer.hpp"
-#include "tarv_parser/parser/parse.hpp"
+#include "tarv_parser/parser/driver.hpp"
 #include "tarv_parser/parser/rules.hpp"
 #include "tarv_parser/preprocessor/preprocessor.hpp"
-#include "tarv_parser/private_stack.hpp"
 #include "tarv_parser/report/error_reports.hpp"
 #include "tarv_syntax/iter.hpp"
 
@@ -170,7 +169,7 @@ struct Options {
   std::string path;
   std::vector<std::filesystem::path> include_paths;
   std::vector<std::string> defines;
-  parser::ParseOptions parse;
+  tarv_parser::driver::Options parse;
   bool hide_empty = false;
   bool check_passes = false;
 };
@@ -181,11 +180,11 @@ struct Options {
 bool passes_agree(const parser::ParseOutcome& out, std::span<const SpannedToken> tokens, parser::RuleFn rule,
                   const Options& o) {
   if (!o.check_passes) return true;
-  parser::ParseOptions exact = o.parse;
-  exact.two_pass = false;
+  tarv_parser::driver::Options exact = o.parse;
+  exact.parse.two_pass = false;
   tarv_syntax::iter::RenderOptions render;
   render.main_file = o.path;
-  const parser::ParseOutcome again = parser::parse_rule(tokens, rule, exact);
+  const parser::ParseOutcome again = tarv_parser::driver::parse_tokens(tokens, exact, rule);
   if (parser::render_outcome(out, render) == parser::render_outcome(again, render)) return true;
   std::cout << "internal: the fast and the exact parse differ\n";
   return false;
@@ -258,31 +257,23 @@ int run(const Options& o) {
         continue;
       tokens.push_back(t);
     }
-    const parser::ParseOutcome out = parser::parse_rule(tokens, rule, o.parse);
+    const parser::ParseOutcome out = tarv_parser::driver::parse_tokens(tokens, o.parse, rule);
     if (!passes_agree(out, tokens, rule, o)) return kInternal;
     return print_outcome(out, tokens, o);
   }
 
-  // The cache and state keep the included files' texts and the expansion links the tokens
-  // refer to: they outlive the tree. Both run on the stack the Python module parses on, so that
-  // input nests as deep here as there.
-  pp::PreprocessorCache cache;
-  pp::PreprocessorState state(o.include_paths, std::move(defines.defines));
-  pp::TextTokenSource source(src, o.path);
-  std::optional<std::vector<SpannedToken>> preprocessed;
-  parser::ParseOutcome out;
-  bool agree = true;
-  tarv_parser::run_on_private_stack(tarv_parser::kParseStackBytes, [&] {
-    preprocessed = pp::preprocess(source, state, cache);
-    if (preprocessed) out = parser::parse(*preprocessed, o.parse);
-    if (preprocessed) agree = passes_agree(out, *preprocessed, &parser::rules::source_text_parser, o);
-  });
-  if (!agree) return kInternal;
-  if (!preprocessed) {
-    std::cout << render_preprocessor_errors(state.errors, o.path);
+  // The same driver as the Python module's: input nests as deep here as there. The result keeps
+  // the included files' texts and the expansion links the tree refers to.
+  const tarv_parser::driver::TextParse parsed = tarv_parser::driver::parse_text(
+      src, o.path,
+      [&](pp::PreprocessorCache&) { return std::make_unique<pp::PreprocessorState>(o.include_paths, defines.defines); },
+      o.parse);
+  if (!parsed.tokens) {
+    std::cout << render_preprocessor_errors(parsed.state->errors, o.path);
     return kRejected;
   }
-  return print_outcome(out, *preprocessed, o);
+  if (!passes_agree(parsed.outcome, *parsed.tokens, &parser::rules::source_text_parser, o)) return kInternal;
+  return print_outcome(parsed.outcome, *parsed.tokens, o);
 }
 
 }  // namespace
@@ -305,7 +296,7 @@ int main(int argc, char** argv) {
     if (a == "--rule" && i + 1 < argc) {
       o.rule_name = argv[++i];
     } else if (a == "--no-memo") {
-      o.parse.memo = false;
+      o.parse.parse.memo = false;
     } else if (a == "--hide-empty") {
       o.hide_empty = true;
     } else if (a == "--check-passes") {

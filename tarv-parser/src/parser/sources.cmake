@@ -6,7 +6,7 @@ target_sources(tarv_parser PRIVATE
   "${CMAKE_CURRENT_LIST_DIR}/memo.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/stack_guard.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/parse.cpp"
-  "${CMAKE_CURRENT_LIST_DIR}/stretches.cpp"
+  "${CMAKE_CURRENT_LIST_DIR}/driver.cpp"
 )
 # The rule registry and the stub rules, generated from tables/grammar.tsv.
 set_source_files_properties("${TARV_RULES_SOURCE}" PROPERTIES GENERATED TRUE)

@@ -9,39 +9,28 @@
 namespace tarv_parser::parser {
 
 TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
-    : TokenStream(tokens, options, Window{0, static_cast<std::uint32_t>(tokens.size())}) {}
-
-TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options, Window window)
     : tokens_(tokens),
       options_(options),
-      pos_(window.start),
       tree_(tarv_syntax::metadata::SpanSource::of(tokens.data(), tokens.size(), &SpannedToken::span)),
-      memo_(std::make_unique<MemoTable>(std::size_t{window.tokens} + 1, window.start)),
+      memo_(std::make_unique<MemoTable>(tokens.size() + 1)),
       stack_limit_(current_thread_stack_limit()) {
-  closers_from_ = closers_to_ = window.start;
-  // Room for the window's bracket pairs up front: growing the list as the scan goes copied it
-  // over and over (pages never written cost nothing).
-  closers_.reserve(std::size_t{window.tokens} + 1);
+  // Room for the bracket pairs up front: growing the list as the scan goes copied it over and
+  // over (pages never written cost nothing).
+  closers_.reserve(tokens.size() + 1);
   notes_.emplace_back();
   // Parses build about three and a quarter nodes per token; room for a few
   // more saves copying the arena as it grows (pages never written cost nothing).
-  tree_.reserve(std::size_t{window.tokens} * 7 / 2 + 16);
+  tree_.reserve(tokens.size() * 7 / 2 + 16);
 }
 
 TokenStream::~TokenStream() = default;
 
 std::uint32_t TokenStream::find_closer(std::uint32_t i) {
-  if (i < closers_from_) {
-    // Before the window: start again from the beginning (no rule looks back).
-    closers_.clear();
-    open_.clear();
-    closers_from_ = closers_to_ = 0;
-  }
   const std::uint32_t size = static_cast<std::uint32_t>(tokens_.size());
   // Scan on until `i` is reached and closed, or the input ends.
-  while (closers_to_ < size && (i >= closers_to_ || closers_[i - closers_from_] == kUnclosed)) {
+  while (closers_to_ < size && (i >= closers_to_ || closers_[i] == kUnclosed)) {
     const std::uint32_t stop = std::min<std::uint32_t>(size, std::max(closers_to_, i) + 4096);
-    closers_.resize(stop - closers_from_, kUnclosed);
+    closers_.resize(stop, kUnclosed);
     for (std::uint32_t at = closers_to_; at < stop; ++at) {
       const TokenKind k = tokens_[at].token.kind;
       if (k == TokenKind::Paren || k == TokenKind::Bracket || k == TokenKind::Brace) {
@@ -55,12 +44,12 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
       // A closer of another kind than the innermost open bracket closes
       // nothing: pairs inside any well-nested stretch come out the same.
       if (opener == TokenKind::Error || open_.empty() || tokens_[open_.back()].token.kind != opener) continue;
-      closers_[open_.back() - closers_from_] = at;
+      closers_[open_.back()] = at;
       open_.pop_back();
     }
     closers_to_ = stop;
   }
-  return i < closers_to_ ? closers_[i - closers_from_] : kUnclosed;
+  return i < closers_to_ ? closers_[i] : kUnclosed;
 }
 
 void TokenStream::note(VerboseError&& e) {

@@ -306,14 +306,6 @@ Outcome run_case(const Case& c) {
   };
   if (!same(a, b)) out.problem = "the two-pass parse differs from the exact one:\n" + b + "---\n" + a;
   if (!same(a, d)) out.problem = "the parse without memo differs:\n" + d + "---\n" + a;
-  if (rule == &rules::source_text_parser) {
-    // The whole-text entry, split into stretches wherever a design element may start.
-    ParseOptions split;
-    split.threads = 4;
-    split.min_stretch_tokens = 1;
-    const std::string e = render_outcome(parse(toks, split), options);
-    if (!same(a, e)) out.problem = "the parse in stretches differs:\n" + e + "---\n" + a;
-  }
   out.text = a;
   return out;
 }

@@ -279,46 +279,6 @@ TEST(Tree, CompactLeavesWhatTheRootsReachChildrenFirst) {
   EXPECT_EQ(t.bytes_used(), 3 * sizeof(NodeRec) + 2 * sizeof(NodeId));
 }
 
-// Trees built apart over one token list become one: ids and child lists
-// shifted, what a floor kept still counted, the appended tree left empty.
-TEST(Tree, AppendShiftsIdsAndChildLists) {
-  auto toks = lex("a b c d");
-  const auto spans = tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span);
-  Tree t(spans);
-  const NodeId a = t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
-  const NodeId ka[] = {a};
-  const NodeId first = t.add(NodeKind::Expression, 0, {0, 1, 0}, ka);
-  Tree u(spans);
-  u.add(NodeKind::BitSelect, 0, {}, {});
-  u.protect();
-  u.add(NodeKind::BitSelect, 0, {}, {});
-  u.rewind({0});  // below the floor: kept and counted
-  const NodeId c = u.add(NodeKind::Identifier, 0, {4, 5, 2}, {});
-  const NodeId d = u.add(NodeKind::Identifier, 0, {6, 7, 3}, {});
-  const NodeId kcd[] = {c, d};
-  const NodeId second = u.add(NodeKind::Expression, 2, {4, 7, 2}, kcd);
-  const std::string second_before = tarv_syntax::iter::render_tree(u.node(second), {"t.sv"});
-  const std::uint32_t u_size = u.size();
-  const std::uint32_t u_kept = u.kept_abandoned();
-  EXPECT_GT(u_kept, 0u);
-
-  const NodeId offset = t.append(std::move(u));
-  EXPECT_EQ(offset, 2u);
-  EXPECT_EQ(u.size(), 0u);
-  EXPECT_EQ(t.size(), 2 + u_size);
-  EXPECT_EQ(t.kept_abandoned(), u_kept);
-  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(second + offset), {"t.sv"}), second_before);
-  const NodeId both[] = {first, second + offset};
-  NodeId roots[] = {t.add(NodeKind::SourceText, 0, {0, 7, 0}, both)};
-  const std::string whole = tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"});
-  EXPECT_NE(whole.find("Identifier"), std::string::npos);
-  for (NodeId id = 0; id < t.size(); ++id)
-    for (const NodeId k : t.children_of(id)) EXPECT_LT(k, id);
-  t.compact(roots);
-  EXPECT_EQ(t.size(), 6u);
-  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"}), whole);
-}
-
 TEST(Tree, DeepTreesAreWalkedWithoutRecursion) {
   // A million-deep chain: walks, comparison and destruction use explicit stacks.
   constexpr std::uint32_t kDepth = 1'000'000;

@@ -211,37 +211,6 @@ class Tree {
     forget_abandoned();
   }
 
-  // Appends every node of `other` (a tree over the same token list) after this
-  // tree's own, its ids shifted by the returned offset, so that nodes of trees
-  // built apart can become children of one node here. `other` is left empty.
-  NodeId append(Tree&& other);
-
-  // Appending several trees at once, each copied on a thread of its own:
-  // make_room() for all of them, then place() each at the offsets appending
-  // them in turn would give (the ranges are disjoint, so the calls may run at
-  // the same time), then adopt() every placed node as this tree's own.
-  struct Placement {
-    NodeId nodes = 0;         // where the placed tree's first node goes
-    std::uint32_t refs = 0;   // where its first child reference goes
-  };
-  // What a placed tree kept below its floor, shifted to where it was placed;
-  // adopt() counts it as this tree's own.
-  struct Kept {
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> stretches;
-    std::uint32_t count = 0;
-  };
-  // Where a tree goes when appended now (after this tree's own nodes).
-  Placement end() const noexcept { return {count_, ref_count_}; }
-  // Room for `nodes` nodes and `refs` child references in all; length_error
-  // past what 32-bit ids can number.
-  void make_room(std::uint64_t nodes, std::uint64_t refs);
-  // Moves `other`'s nodes into the room at `at`, leaving it empty; writes
-  // nothing else of this tree. Its memory is given back as the copy goes, so
-  // that a large tree is not held twice.
-  Kept place(Tree& other, Placement at);
-  // Takes every node up to `end` as placed, with what the placed trees kept.
-  void adopt(Placement end, std::span<const Kept> kept);
-
   std::size_t bytes_used() const noexcept { return count_ * sizeof(NodeRec) + std::size_t{ref_count_} * sizeof(NodeId); }
 
   Node node(NodeId id) const noexcept;

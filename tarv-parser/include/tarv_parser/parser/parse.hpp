@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "tarv_parser/parser/token_stream.hpp"
-#include "tarv_parser/private_stack.hpp"
 #include "tarv_syntax/iter.hpp"
 
 namespace tarv_parser::parser {
@@ -25,13 +24,6 @@ struct ParseOptions {
   // caller that takes the arena over and decides itself (the Python snapshot
   // compacts only when much of it is unreached).
   bool compact = true;
-  // Threads that parse() may use for a long text: its top level in stretches, one thread
-  // each (see stretches.hpp), with the tree of a parse in one go. 1: the calling thread alone.
-  std::uint32_t threads = 1;
-  // The fewest tokens a stretch holds: a text shorter than two is parsed in one go.
-  std::uint32_t min_stretch_tokens = 1u << 16;
-  // The stack each further stretch's thread parses on.
-  std::size_t stretch_stack_bytes = kParseStackBytes;
 };
 
 struct ParseOutcome {
@@ -53,13 +45,14 @@ struct ParseOutcome {
 
 inline constexpr std::string_view kIncompleteMessage = "Produced 'incomplete', an unsupported error";
 
-// Runs `rule` over `tokens`: a success gives its nodes; a Backtrack gives its
-// error merged with the noted one (its own expectations first); a Cut gives its
-// error alone. The tokens (and the texts and cache they borrow from) must
-// outlive the outcome's tree.
+// Runs `rule` over `tokens` on the calling thread's stack (the passes it makes are
+// decided in driver.cpp; tarv_parser/driver.hpp also decides the stack): a
+// success gives its nodes; a Backtrack gives its error merged with the noted one
+// (its own expectations first); a Cut gives its error alone. The tokens (and the
+// texts and cache they borrow from) must outlive the outcome's tree.
 ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options = {});
 
-// The entry for a whole source: the top rule source_text.
+// The same for a whole source: the top rule source_text.
 ParseOutcome parse(std::span<const SpannedToken> tokens, ParseOptions options = {});
 
 // The text form of an error: `error <found token, or <eoi>> start..end`, then

@@ -70,15 +70,7 @@ class TokenStream {
     bool memo = true;          // remember outcomes of memoised rules
   };
 
-  // Where a parse of part of the token list starts and about how many tokens
-  // it reads: its tree, memo and bracket pairs are sized for that part alone.
-  struct Window {
-    std::uint32_t start = 0;
-    std::uint32_t tokens = 0;
-  };
-
   TokenStream(std::span<const SpannedToken> tokens, Options options);
-  TokenStream(std::span<const SpannedToken> tokens, Options options, Window window);
   ~TokenStream();
   TokenStream(const TokenStream&) = delete;
   TokenStream& operator=(const TokenStream&) = delete;
@@ -94,8 +86,7 @@ class TokenStream {
   // kUnclosed; worked out as far as the input is asked about.
   static constexpr std::uint32_t kUnclosed = 0xffffffffu;
   std::uint32_t closing_bracket(std::uint32_t i) {
-    if (i >= closers_from_ && i < closers_to_ && closers_[i - closers_from_] != kUnclosed)
-      return closers_[i - closers_from_];
+    if (i < closers_to_ && closers_[i] != kUnclosed) return closers_[i];
     return find_closer(i);
   }
 
@@ -146,12 +137,10 @@ class TokenStream {
   std::uint32_t find_closer(std::uint32_t i);
 
   std::span<const SpannedToken> tokens_;
-  // Bracket pairs of the positions from closers_from_ (the window's start) to
-  // closers_to_, scanned so far: an opener's closer depends only on what
-  // follows it, so a scan may start anywhere and go only as far as asked.
-  std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> closers_;  // closers_[p - closers_from_]; kUnclosed while open
+  // Bracket pairs of the positions before closers_to_, scanned so far: the scan
+  // goes only as far as asked.
+  std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> closers_;  // kUnclosed while open
   std::vector<std::uint32_t> open_;     // openers not closed yet, innermost last
-  std::uint32_t closers_from_ = 0;
   std::uint32_t closers_to_ = 0;
   Options options_;
   std::uint32_t pos_ = 0;

@@ -109,9 +109,15 @@ class PreprocessorState {
 
   static constexpr std::uint64_t kDefaultExpansionBudget = std::uint64_t{1} << 24;
 
+  // Set once a nested run was refused for want of stack (not for its depth): a caller that
+  // preprocessed on a short stack may try again on a longer one.
+  mutable bool stack_ran_out = false;
+
   bool stack_exhausted() const noexcept {
-    return stack_limit != nullptr &&
-           static_cast<const char*>(__builtin_frame_address(0)) < stack_limit;
+    const bool low = stack_limit != nullptr && static_cast<const char*>(__builtin_frame_address(0)) < stack_limit;
+    if (low) [[unlikely]]
+      stack_ran_out = true;
+    return low;
   }
   // The stack limit for the calling thread, keeping a reserve for unwinding and errors.
   static const char* thread_stack_limit() noexcept;

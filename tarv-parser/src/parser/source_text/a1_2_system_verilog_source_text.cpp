@@ -1,7 +1,6 @@
 // SystemVerilog source text (A.1.2): the top rule, its descriptions, time
 // units, and the package, module, interface and program declarations.
 #include "item_parts.hpp"
-#include "tarv_parser/parser/stretches.hpp"
 
 namespace tarv_parser::parser::source_text::system_verilog_source_text {
 
@@ -11,13 +10,12 @@ using namespace item_parts;
 
 namespace {
 
-// Descriptions up to the last token, or until one ends at or past `stop`: the
-// first that fails fails the whole text, as nothing may be skipped. Iterative,
-// so a long file costs no stack; a description that took no token would never
-// end the loop, so that is a Cut.
-Result<Piece> descriptions_until(TokenStream& s, std::uint32_t stop) {
+// Descriptions up to the last token: the first that fails fails the whole
+// text, as nothing may be skipped. Iterative, so a long file costs no stack; a
+// description that took no token would never end the loop, so that is a Cut.
+Result<Piece> descriptions(TokenStream& s) {
   SpanAcc all(s);
-  while (!s.at_end() && s.position() < stop) {
+  while (!s.at_end()) {
     const std::uint32_t at = s.position();
     TARV_TRY(d, description_parser(s));
     if (s.position() == at) return cut_here(s);
@@ -25,8 +23,6 @@ Result<Piece> descriptions_until(TokenStream& s, std::uint32_t stop) {
   }
   return all.piece();
 }
-
-Result<Piece> descriptions(TokenStream& s) { return descriptions_until(s, TokenStream::kUnclosed); }
 
 constexpr auto kLeadingTimeunits = opt(timeunits_declaration_parser);
 
@@ -37,18 +33,6 @@ constexpr auto kLeadingTimeunits = opt(timeunits_declaration_parser);
 TARV_RULE(source_text, node(NodeKind::SourceText, kLeadingTimeunits, descriptions))
 
 }  // namespace tarv_parser::parser::source_text::system_verilog_source_text
-
-namespace tarv_parser::parser {
-
-Result<Piece> source_text_stretch(TokenStream& s, std::uint32_t stop, Piece* head) {
-  if (head) {
-    TARV_TRY(h, source_text::system_verilog_source_text::kLeadingTimeunits(s));
-    *head = h;
-  }
-  return source_text::system_verilog_source_text::descriptions_until(s, stop);
-}
-
-}  // namespace tarv_parser::parser
 
 namespace tarv_parser::parser::source_text::system_verilog_source_text {
 

@@ -3,7 +3,8 @@
 writes the native side of it: the kind enumeration, the kind names, the warning flags and the
 struct of each kind with its fields (two include files of tarv_parser's error header)."""
 import argparse
-import pathlib
+
+from table_files import TableError, rows_of, write_if_changed
 
 ROLES = ("error", "warning", "internal")
 NATIVE_TYPES = {
@@ -20,7 +21,7 @@ PYTHON_TYPES = {
 SRC = "tables/preprocessor_errors.tsv"
 
 
-class ErrorTableError(Exception):
+class ErrorTableError(TableError):
     pass
 
 
@@ -37,14 +38,7 @@ class Field:
 def load(path):
     """The kinds in number order, each with its fields in order."""
     kinds = []
-    for lineno, line in enumerate(pathlib.Path(path).read_text(encoding="utf-8").split("\n"), 1):
-        where = f"{path}:{lineno}"
-        if not line or line.startswith("#"):
-            continue
-        cols = line.split("\t")
-        if len(cols) != 6:
-            raise ErrorTableError(f"{where}: expected 6 tab-separated columns, got {len(cols)}")
-        num, name, role, field, type_, doc = cols
+    for where, (num, name, role, field, type_, doc) in rows_of(path, 6):
         if not num.isdigit() or role not in ROLES or type_ not in NATIVE_TYPES:
             raise ErrorTableError(f"{where}: bad number, role or type in {line!r}")
         if not kinds or kinds[-1].name != name:
@@ -110,13 +104,6 @@ def structs_inc(kinds):
     return "\n".join(lines) + "\n"
 
 
-def write_if_changed(path, text):
-    p = pathlib.Path(path)
-    p.parent.mkdir(parents=True, exist_ok=True)
-    if not p.exists() or p.read_text() != text:
-        p.write_text(text)
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("table")
@@ -125,7 +112,7 @@ def main():
     args = ap.parse_args()
     try:
         kinds = load(args.table)
-    except ErrorTableError as e:
+    except TableError as e:
         raise SystemExit(f"gen_errors: {e}")
     write_if_changed(args.enum, enum_inc(kinds))
     write_if_changed(args.structs, structs_inc(kinds))

@@ -8,6 +8,7 @@ add_custom_command(
   COMMAND Python::Interpreter "${CMAKE_SOURCE_DIR}/codegen/gen_tokens.py" "${TARV_TOKEN_TABLE}"
           --header "${TARV_TOKEN_HEADER}" --re2c "${TARV_TOKEN_RULES}"
   DEPENDS "${TARV_TOKEN_TABLE}" "${CMAKE_SOURCE_DIR}/codegen/gen_tokens.py"
+          "${CMAKE_SOURCE_DIR}/codegen/table_files.py"
   COMMENT "Generating token kinds from tables/tokens.tsv"
   VERBATIM)
 add_custom_target(tarv_token_codegen DEPENDS "${TARV_TOKEN_HEADER}" "${TARV_TOKEN_RULES}")
@@ -23,17 +24,21 @@ function(re2c_generate out in)
     VERBATIM)
 endfunction()
 
-# The preprocessor's error kinds: enumeration, names, warning flags and structs.
+# The preprocessor's error kinds: enumeration, names, warning flags and structs; and the tests'
+# printer of each kind's fields, made with them so that no kind goes unprinted.
 set(TARV_ERROR_TABLE "${CMAKE_SOURCE_DIR}/tables/preprocessor_errors.tsv")
 set(TARV_ERROR_INCS
   "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_kinds.inc"
-  "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_structs.inc")
+  "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_structs.inc"
+  "${TARV_GEN_DIR}/tarv_parser/preprocessor/test_error_printer.inc")
 add_custom_command(
   OUTPUT ${TARV_ERROR_INCS}
   COMMAND Python::Interpreter "${CMAKE_SOURCE_DIR}/codegen/gen_errors.py" "${TARV_ERROR_TABLE}"
           --enum "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_kinds.inc"
           --structs "${TARV_GEN_DIR}/tarv_parser/preprocessor/error_structs.inc"
+          --test-printer "${TARV_GEN_DIR}/tarv_parser/preprocessor/test_error_printer.inc"
   DEPENDS "${TARV_ERROR_TABLE}" "${CMAKE_SOURCE_DIR}/codegen/gen_errors.py"
+          "${CMAKE_SOURCE_DIR}/codegen/table_files.py"
   COMMENT "Generating the preprocessor error kinds from tables/preprocessor_errors.tsv"
   VERBATIM)
 add_custom_target(tarv_error_codegen DEPENDS ${TARV_ERROR_INCS})

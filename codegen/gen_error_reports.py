@@ -3,9 +3,10 @@
 fragment of templates, one per kind, generic over the error's fields (so the native errors and
 the binding's copies of them report alike), and the native report functions built on them."""
 import argparse
-import pathlib
 import re
 import sys
+
+from table_files import TableError, rows, write_if_changed
 
 SEVERITIES = ("Error", "Warning", "Advice", "Note")
 REPORT_KINDS = ("Error", "Warning")
@@ -16,10 +17,6 @@ IDENT = r"[A-Za-z_][A-Za-z0-9_]*"
 PLACEHOLDER = re.compile(r"\{(" + IDENT + r")(\.text)?\}")
 CONDITION = re.compile(r"^if (" + IDENT + r") is (" + IDENT + r") then (.*) else (.*)$")
 CODE = re.compile(r"^(P|PP)([1-9][0-9]*)$")
-
-
-class TableError(Exception):
-    pass
 
 
 def cpp_string(text):
@@ -69,12 +66,8 @@ def text_expr(template, where, obj, allowed=None, filler="f"):
 
 
 def load(path):
-    rows, names = [], set()
-    for lineno, line in enumerate(pathlib.Path(path).read_text(encoding="utf-8").split("\n"), 1):
-        if not line or line.startswith("#"):
-            continue
-        where = f"{path}:{lineno}"
-        cols = line.split("\t")
+    entries, names = [], set()
+    for where, cols in rows(path):
         if len(cols) < 5 or (len(cols) - 5) % 3:
             raise TableError(f"{where}: a row has five columns and three more per label, found {len(cols)}")
         name, code, level, primary, message = cols[:5]
@@ -96,8 +89,8 @@ def load(path):
             raise TableError(f"{where}: a row reported {DELEGATE} takes its labels from that row")
         if message != DELEGATE and not labels:
             raise TableError(f"{where}: a report has at least one label")
-        rows.append((where, name, code, level, primary, message, labels))
-    parse_rows = [r for r in rows if r[1] == PARSE_ERROR]
+        entries.append((where, name, code, level, primary, message, labels))
+    parse_rows = [r for r in entries if r[1] == PARSE_ERROR]
     if not parse_rows:
         raise TableError(f"{path}: the {PARSE_ERROR} row is missing")
     where, _, code, level, primary, message, labels = parse_rows[0]
@@ -105,10 +98,10 @@ def load(path):
         raise TableError(f"{where}: the {PARSE_ERROR} code is P<n>")
     if primary != "span" or len(labels) != 1 or labels[0][0] != "span":
         raise TableError(f"{where}: the {PARSE_ERROR} row has the primary field span and one label on it")
-    used = sorted(int(CODE.match(r[2]).group(2)) for r in rows if r[2].startswith("PP"))
+    used = sorted(int(CODE.match(r[2]).group(2)) for r in entries if r[2].startswith("PP"))
     if used and sorted(set(used)) != list(range(1, max(used) + 1)):
         raise TableError(f"{path}: the PP codes must run from PP1 without gaps, found {sorted(set(used))}")
-    return rows
+    return entries
 
 
 def generate_rows(rows, table, script):
@@ -180,14 +173,12 @@ def main():
     ap.add_argument("--rows-out", required=True, help="the public fragment of templates to write")
     args = ap.parse_args()
     try:
-        rows = load(args.table)
+        entries = load(args.table)
     except TableError as e:
         sys.exit(str(e))
     where = ("tables/error_reports.tsv", "codegen/gen_error_reports.py")
-    for path, text in ((args.out, generate(rows, *where)), (args.rows_out, generate_rows(rows, *where))):
-        out = pathlib.Path(path)
-        if not out.exists() or out.read_text(encoding="utf-8") != text:
-            out.write_text(text, encoding="utf-8")
+    write_if_changed(args.out, generate(entries, *where))
+    write_if_changed(args.rows_out, generate_rows(entries, *where))
 
 
 if __name__ == "__main__":

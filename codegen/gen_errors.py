@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Reads tables/preprocessor_errors.tsv, the one list of the preprocessor's error kinds, and
 writes the native side of it: the kind enumeration, the kind names, the warning flags and the
-struct of each kind with its fields (two include files of tarv_parser's error header)."""
+struct of each kind with its fields (two include files of tarv_parser's error header); and, for
+the preprocessor tests, a printer of each kind's fields."""
 import argparse
-import pathlib
+
+from table_files import TableError, rows_of, write_if_changed
 
 ROLES = ("error", "warning", "internal")
 NATIVE_TYPES = {
@@ -17,10 +19,19 @@ PYTHON_TYPES = {
     "VerboseError": ("VerboseError", None), "IoErrorKind": ("str", None), "Timescale": None,
     "SpannedToken": None,
 }
+# How the tests print a field `{f}` of this type other than a span, as a C++ expression (None:
+# not printed); every type has its entry, so a new type cannot go unprinted by oversight.
+TEST_PRINTS = {
+    "Span": None, "Token": '" " + text_of({f})', "str": '" " + {f}',
+    "u32": '" " + std::to_string({f})', "VerboseError": '" " + verbose_str({f})',
+    "IoErrorKind": '" " + std::string(pp::error::io_error_phrase({f}))', "Timescale": None,
+    "SpannedToken": '" " + text_of({f}.token) + "@" + range({f}.span)',
+}
+assert set(TEST_PRINTS) == set(NATIVE_TYPES)
 SRC = "tables/preprocessor_errors.tsv"
 
 
-class ErrorTableError(Exception):
+class ErrorTableError(TableError):
     pass
 
 
@@ -37,14 +48,7 @@ class Field:
 def load(path):
     """The kinds in number order, each with its fields in order."""
     kinds = []
-    for lineno, line in enumerate(pathlib.Path(path).read_text(encoding="utf-8").split("\n"), 1):
-        where = f"{path}:{lineno}"
-        if not line or line.startswith("#"):
-            continue
-        cols = line.split("\t")
-        if len(cols) != 6:
-            raise ErrorTableError(f"{where}: expected 6 tab-separated columns, got {len(cols)}")
-        num, name, role, field, type_, doc = cols
+    for where, (num, name, role, field, type_, doc) in rows_of(path, 6):
         if not num.isdigit() or role not in ROLES or type_ not in NATIVE_TYPES:
             raise ErrorTableError(f"{where}: bad number, role or type in {line!r}")
         if not kinds or kinds[-1].name != name:
@@ -110,25 +114,45 @@ def structs_inc(kinds):
     return "\n".join(lines) + "\n"
 
 
-def write_if_changed(path, text):
-    p = pathlib.Path(path)
-    p.parent.mkdir(parents=True, exist_ok=True)
-    if not p.exists() or p.read_text() != text:
-        p.write_text(text)
+def test_printer_inc(kinds):
+    """One fields_of overload per kind: its fields in table order, a span as `@start..end`
+    (`/start..end` right after another span), any other printed field after a space."""
+    lines = [f"// Generated from {SRC} by codegen/gen_errors.py; do not edit.",
+             "// Included by the preprocessor tests' pp_test_util.hpp after text_of, range and",
+             "// verbose_str: what follows a kind's name when its error is printed."]
+    for k in kinds:
+        parts, after_span = [], False
+        for f in k.fields:
+            field = f"v.{f.name}"
+            if f.type == "Span":
+                parts.append(f'"{"/" if after_span else "@"}" + range({field})')
+                after_span = True
+            elif TEST_PRINTS[f.type] is not None:
+                parts.append(TEST_PRINTS[f.type].format(f=field))
+                after_span = False
+        body = " + ".join(["std::string()"] + parts)
+        param = "v" if parts else "/*v*/"
+        lines.append(f"inline std::string fields_of(const PE::{k.name}& {param}) {{ return {body}; }}")
+    return "\n".join(lines) + "\n"
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("table")
-    ap.add_argument("--enum", required=True, help="the kind enumeration, names and warning flags")
-    ap.add_argument("--structs", required=True, help="the structs of the kinds")
+    ap.add_argument("--enum", help="the kind enumeration, names and warning flags")
+    ap.add_argument("--structs", help="the structs of the kinds")
+    ap.add_argument("--test-printer", help="the preprocessor tests' printer of the kinds' fields")
     args = ap.parse_args()
     try:
         kinds = load(args.table)
-    except ErrorTableError as e:
+    except TableError as e:
         raise SystemExit(f"gen_errors: {e}")
-    write_if_changed(args.enum, enum_inc(kinds))
-    write_if_changed(args.structs, structs_inc(kinds))
+    if args.enum:
+        write_if_changed(args.enum, enum_inc(kinds))
+    if args.structs:
+        write_if_changed(args.structs, structs_inc(kinds))
+    if args.test_printer:
+        write_if_changed(args.test_printer, test_printer_inc(kinds))
 
 
 if __name__ == "__main__":

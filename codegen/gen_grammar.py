@@ -8,14 +8,16 @@
                    using-declaration of each in tarv_parser::parser::rules
   --rules-source   the rule registry and the bodies of the stub rules
 
-Refuses a table with gaps or duplicates in the kind numbers, duplicate kind or
-rule names, unknown file keys, rows with neither a rule nor a stub, and built
-rows whose source file does not exist.
+A kind's number is its place among the kind rows. Refuses a table with duplicate
+kind or rule names, unknown file keys, rows with neither a rule nor a stub, and
+built rows whose source file does not exist.
 """
 import argparse
 import pathlib
 import re
 import sys
+
+from table_files import TableError, rows_of, write_if_changed
 
 CAMEL = re.compile(r"^[A-Z][A-Za-z0-9]*$")
 RULE = re.compile(r"^[a-z][a-z0-9_]*$")
@@ -25,16 +27,6 @@ ARGUMENTS = {"": "", "(power)": ", min"}
 
 def fail(where, message):
     sys.exit(f"{where}: {message}")
-
-
-def rows_of(path, ncols):
-    for lineno, line in enumerate(pathlib.Path(path).read_text(encoding="utf-8").split("\n"), 1):
-        if not line or line.startswith("#"):
-            continue
-        cols = line.split("\t")
-        if len(cols) != ncols:
-            fail(f"{path}:{lineno}", f"expected {ncols} tab-separated columns, found {len(cols)}")
-        yield f"{path}:{lineno}", cols
 
 
 def load_sections(path):
@@ -62,10 +54,10 @@ def load_labels(path):
 
 
 def load_grammar(path, sections, src_root):
-    kinds = {}
+    kinds = []
     rules = []
     rule_names = set()
-    for where, (num, kind, variants, rule, file, status) in rows_of(path, 6):
+    for where, (kind, variants, rule, file, status) in rows_of(path, 5):
         if status not in ("built", "stub"):
             fail(where, f"status must be built or stub, not {status!r}")
         if rule == "-":
@@ -88,15 +80,10 @@ def load_grammar(path, sections, src_root):
                 src = pathlib.Path(src_root) / sections[file]["dir"] / f"{file}.cpp"
                 if not src.exists():
                     fail(where, f"built rule {name!r}: {src} does not exist")
-        if num != "-" or kind != "-":
-            if not num.isdigit():
-                fail(where, f"kind number {num!r} is not a number")
+        if kind != "-":
             if not CAMEL.match(kind):
                 fail(where, f"{kind!r} is not a CamelCase kind name")
-            n = int(num)
-            if n in kinds:
-                fail(where, f"kind number {n} appears twice")
-            if kind in {k["name"] for k in kinds.values()}:
+            if kind in {k["name"] for k in kinds}:
                 fail(where, f"kind {kind!r} appears twice")
             names = [] if variants == "-" else variants.split(" ")
             for v in names:
@@ -106,24 +93,14 @@ def load_grammar(path, sections, src_root):
                 fail(where, f"{kind} names a variant twice")
             if len(names) == 1:
                 fail(where, f"{kind} has one variant: leave a kind without alternatives at `-`")
-            kinds[n] = {"name": kind, "variants": names, "rule": name}
+            kinds.append({"name": kind, "variants": names, "rule": name})
         elif variants != "-":
             fail(where, "a row without a kind has no variants")
         fn = name if "_parser" in name else f"{name}_parser"
         rules.append({"name": name, "fn": fn, "signature": signature, "file": file, "status": status})
     if not kinds:
         fail(path, "no node kinds")
-    missing = [n for n in range(max(kinds) + 1) if n not in kinds]
-    if missing:
-        fail(path, f"kind numbers missing from the table: {missing[:10]}")
-    return [kinds[n] for n in range(len(kinds))], rules
-
-
-def write(path, text):
-    out = pathlib.Path(path)
-    out.parent.mkdir(parents=True, exist_ok=True)
-    if not out.exists() or out.read_text(encoding="utf-8") != text:
-        out.write_text(text, encoding="utf-8")
+    return kinds, rules
 
 
 GENERATED = "// Generated from tables/grammar.tsv by codegen/gen_grammar.py; do not edit."
@@ -286,17 +263,20 @@ def main():
     ap.add_argument("--rules-header")
     ap.add_argument("--rules-source")
     args = ap.parse_args()
-    sections = load_sections(args.sections)
-    labels = load_labels(args.labels)
-    kinds, rules = load_grammar(args.grammar, sections, args.src_root)
+    try:
+        sections = load_sections(args.sections)
+        labels = load_labels(args.labels)
+        kinds, rules = load_grammar(args.grammar, sections, args.src_root)
+    except TableError as e:
+        sys.exit(str(e))
     if args.syntax_header:
-        write(args.syntax_header, syntax_header(kinds))
+        write_if_changed(args.syntax_header, syntax_header(kinds))
     if args.labels_header:
-        write(args.labels_header, labels_header(labels))
+        write_if_changed(args.labels_header, labels_header(labels))
     if args.rules_header:
-        write(args.rules_header, rules_header(rules, sections))
+        write_if_changed(args.rules_header, rules_header(rules, sections))
     if args.rules_source:
-        write(args.rules_source, rules_source(rules, sections))
+        write_if_changed(args.rules_source, rules_source(rules, sections))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Turns tables/operators.tsv into the operator token lists and binding-power arrays of the expression parsers."""
 import argparse
-import pathlib
 import sys
+
+from table_files import rows, write_if_changed
 
 # Each set, its size, and whether its rows carry binding powers.
 SETS = {
@@ -16,27 +17,19 @@ SETS = {
 
 
 def token_kinds(path):
-    kinds = set()
-    for line in pathlib.Path(path).read_text(encoding="utf-8").split("\n"):
-        if line and not line.startswith("#"):
-            kinds.add(line.split("\t")[1])
-    return kinds
+    return {cols[1] for _, cols in rows(path)}
 
 
 def load(path, kinds):
-    rows = {name: [] for name in SETS}
-    for lineno, line in enumerate(pathlib.Path(path).read_text(encoding="utf-8").split("\n"), 1):
-        if not line or line.startswith("#"):
-            continue
-        cols = line.split("\t")
-        where = f"{path}:{lineno}"
+    sets = {name: [] for name in SETS}
+    for where, cols in rows(path):
         if cols[0] not in SETS:
             sys.exit(f"{where}: unknown operator set {cols[0]!r}")
         size, powered, _ = SETS[cols[0]]
         want = 5 if powered else 3
         if len(cols) != want:
             sys.exit(f"{where}: a {cols[0]} row has {want} columns, found {len(cols)}")
-        rows_of_set = rows[cols[0]]
+        rows_of_set = sets[cols[0]]
         if not cols[1].isdigit() or int(cols[1]) != len(rows_of_set):
             sys.exit(f"{where}: variants of {cols[0]} must run 0, 1, 2, ... (found {cols[1]!r})")
         if cols[2] not in kinds:
@@ -50,12 +43,12 @@ def load(path, kinds):
             powers = (int(cols[3]), int(cols[4]))
         rows_of_set.append((cols[2],) + powers)
     for name, (size, _, _) in SETS.items():
-        if len(rows[name]) != size:
-            sys.exit(f"{path}: the {name} set has {size} operators, found {len(rows[name])}")
-    return rows
+        if len(sets[name]) != size:
+            sys.exit(f"{path}: the {name} set has {size} operators, found {len(sets[name])}")
+    return sets
 
 
-def header(rows, table, script):
+def header(sets, table, script):
     out = [f"// Generated from {table} by {script}; do not edit.",
            "#pragma once",
            "#include <array>",
@@ -64,11 +57,11 @@ def header(rows, table, script):
            "namespace tarv_parser::parser::expressions::operators::table {",
            ""]
     for name, (size, powered, prefix) in SETS.items():
-        kinds = ", ".join(f"TokenKind::{r[0]}" for r in rows[name])
+        kinds = ", ".join(f"TokenKind::{r[0]}" for r in sets[name])
         out.append(f"inline constexpr std::array<TokenKind, {size}> {prefix}Tokens = {{{kinds}}};")
         if powered:
-            left = ", ".join(str(r[1]) for r in rows[name])
-            right = ", ".join(str(r[2]) for r in rows[name])
+            left = ", ".join(str(r[1]) for r in sets[name])
+            right = ", ".join(str(r[2]) for r in sets[name])
             out.append(f"inline constexpr std::array<std::uint8_t, {size}> {prefix}LeftPower = {{{left}}};")
             out.append(f"inline constexpr std::array<std::uint8_t, {size}> {prefix}RightPower = {{{right}}};")
     out += ["", "}  // namespace tarv_parser::parser::expressions::operators::table", ""]
@@ -81,11 +74,8 @@ def main():
     ap.add_argument("--tokens", required=True)
     ap.add_argument("--header", required=True)
     args = ap.parse_args()
-    rows = load(args.table, token_kinds(args.tokens))
-    text = header(rows, "tables/operators.tsv", "codegen/gen_operators.py")
-    out = pathlib.Path(args.header)
-    if not out.exists() or out.read_text(encoding="utf-8") != text:
-        out.write_text(text, encoding="utf-8")
+    sets = load(args.table, token_kinds(args.tokens))
+    write_if_changed(args.header, header(sets, "tables/operators.tsv", "codegen/gen_operators.py"))
 
 
 if __name__ == "__main__":

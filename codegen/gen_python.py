@@ -19,6 +19,7 @@ from python_interface import (NATIVE_INTS, SLOT_METHODS, TableError, check,  # n
                               class_doc, doc_text, function_doc, is_self_iter, load_interface,
                               method_doc, record_order, variant_doc)
 from python_records import build_records, records_cpp  # noqa: E402
+from table_files import write_if_changed  # noqa: E402
 
 SRC = "tables/python_interface.txt"
 CLASS_SHARDS = 4  # interface_classes_0.cpp ... ; CMake lists the same number
@@ -573,13 +574,6 @@ def gen_error_conversion(kinds):
 
 # ---------------------------------------------------------------- main
 
-def write_if_changed(path, text):
-    p = pathlib.Path(path)
-    p.parent.mkdir(parents=True, exist_ok=True)
-    if not p.exists() or p.read_text() != text:
-        p.write_text(text)
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("table")
@@ -594,7 +588,7 @@ def main():
         error_kinds = gen_errors.load(args.errors)
         check(module, members, gen_tokens.load(args.tokens), error_kinds)
         records = build_records(module, members)
-    except (TableError, gen_errors.ErrorTableError) as e:
+    except TableError as e:
         sys.exit(f"gen_python: {e}")
     if args.out_dir:
         out = pathlib.Path(args.out_dir)

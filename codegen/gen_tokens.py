@@ -4,28 +4,24 @@ import argparse
 import pathlib
 import sys
 
+from table_files import TableError, rows_of, write_if_changed
+
 GROUPS = {"keyword", "directive", "operator", "special", "system", "text", "other"}
 
 
 def load(path):
     rows = []
-    for lineno, line in enumerate(pathlib.Path(path).read_text(encoding="utf-8").split("\n"), 1):
-        if not line or line.startswith("#"):
-            continue
-        cols = line.split("\t")
-        if len(cols) != 6:
-            sys.exit(f"{path}:{lineno}: expected 6 columns, found {len(cols)}")
-        num, name, group, lexeme, display, canonical = cols
-        if int(num) != len(rows):
-            sys.exit(f"{path}:{lineno}: kind numbers must run 0, 1, 2, ... (found {num})")
+    for where, (num, name, group, lexeme, display, canonical) in rows_of(path, 6):
+        if not num.isdigit() or int(num) != len(rows):
+            raise TableError(f"{where}: kind numbers must run 0, 1, 2, ... (found {num})")
         if group not in GROUPS:
-            sys.exit(f"{path}:{lineno}: unknown group {group!r}")
+            raise TableError(f"{where}: unknown group {group!r}")
         if (group == "text") != (display != ""):
-            sys.exit(f"{path}:{lineno}: only text-carrying kinds have a display template")
+            raise TableError(f"{where}: only text-carrying kinds have a display template")
         if (lexeme == "") != (group in ("text", "other")):
-            sys.exit(f"{path}:{lineno}: literal kinds, and only they, have a source text")
+            raise TableError(f"{where}: literal kinds, and only they, have a source text")
         if group == "text" and display.count("{}") != 1:
-            sys.exit(f"{path}:{lineno}: display template needs exactly one '{{}}'")
+            raise TableError(f"{where}: display template needs exactly one '{{}}'")
         rows.append(dict(num=int(num), name=name, group=group,
                          lexeme=lexeme or None,
                          display=display or None,
@@ -33,11 +29,11 @@ def load(path):
     names = [r["name"] for r in rows]
     dup = {n for n in names if names.count(n) > 1}
     if dup:
-        sys.exit(f"{path}: duplicate kind names {sorted(dup)}")
+        raise TableError(f"{path}: duplicate kind names {sorted(dup)}")
     lex = [r["lexeme"] for r in rows if r["lexeme"]]
     dupl = {x for x in lex if lex.count(x) > 1}
     if dupl:
-        sys.exit(f"{path}: duplicate source texts {sorted(dupl)}")
+        raise TableError(f"{path}: duplicate source texts {sorted(dupl)}")
     return rows
 
 
@@ -109,12 +105,15 @@ def main():
     ap.add_argument("--header")
     ap.add_argument("--re2c")
     a = ap.parse_args()
-    rows = load(a.table)
+    try:
+        rows = load(a.table)
+    except TableError as e:
+        sys.exit(str(e))
     src = pathlib.Path(a.table).name
     if a.header:
-        pathlib.Path(a.header).write_text(header(rows, "tables/" + src), encoding="utf-8")
+        write_if_changed(a.header, header(rows, "tables/" + src))
     if a.re2c:
-        pathlib.Path(a.re2c).write_text(re2c_rules(rows, "tables/" + src), encoding="utf-8")
+        write_if_changed(a.re2c, re2c_rules(rows, "tables/" + src))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,8 @@ their properties, methods, constructors and variant classes, and the docstrings 
 import pathlib
 import re
 
+from table_files import TableError  # noqa: F401  (what every check raises)
+
 BUILTIN_TYPES = {"str", "int", "bool", "object", "Any", "None", "Path", "list"}
 NATIVE_INTS = {"u32": "std::uint32_t", "usize": "binding::Word"}
 CLASS_FLAGS = {"final", "compare", "str", "frozen", "record"}
@@ -15,10 +17,6 @@ SLOT_METHODS = {"__iter__": "Py_tp_iter", "__next__": "Py_tp_iternext"}
 def is_self_iter(c, m):
     """An iterator's __iter__, which returns the iterator itself: no code of its own."""
     return m.name == "__iter__" and m.returns == ("name", c.name)
-
-
-class TableError(Exception):
-    pass
 
 
 # ---------------------------------------------------------------- types

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "node.hpp"
+#include "span_value.hpp"
 #include "tarv_parser/lexer/lexer.hpp"
-#include "token.hpp"
+#include "token_value.hpp"
 
 using namespace tarv_python;
 using Clock = std::chrono::steady_clock;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "node.hpp"
+#include "span_value.hpp"
 #include "tarv_parser/preprocessor/preprocessor.hpp"
-#include "token.hpp"
+#include "token_value.hpp"
 
 namespace pp = tarv_parser::preprocessor;
 using namespace tarv_python;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "node.hpp"
+#include "span_value.hpp"
 #include "tarv_syntax/tree.hpp"
 
 namespace tarv_python {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "node.hpp"
+#include "span_value.hpp"
 #include "tarv_parser/diagnostic/render.hpp"
 #include "tarv_parser/preprocessor/cache.hpp"
 #include "tarv_parser/report/error_reports.hpp"

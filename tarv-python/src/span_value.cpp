@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "node.hpp"
+#include "span_value.hpp"
 
 namespace tarv_python {
 

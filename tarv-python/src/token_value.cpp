@@ -1,6 +1,6 @@
 // Token values: conversions to and from native tokens. Free of Python, like the span values, so
 // that native tests and benchmarks can link them.
-#include "token.hpp"
+#include "token_value.hpp"
 
 #include <limits>
 #include <unordered_map>

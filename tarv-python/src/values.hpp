@@ -1,10 +1,10 @@
 // Every Python-side value type of the module, for the generated interface header.
 #pragma once
 #include "binding.hpp"
-#include "node.hpp"
 #include "node_value.hpp"
 #include "report_value.hpp"
-#include "token.hpp"
+#include "span_value.hpp"
+#include "token_value.hpp"
 
 namespace tarv_python {
 

@@ -2,6 +2,7 @@
 // variants without fields.
 #include "variant_class.hpp"
 
+#include <cstring>
 #include <vector>
 
 namespace tarv_python::binding {
@@ -19,6 +20,35 @@ PyObject* unit_getitem(PyObject* self, PyObject* key) noexcept {
     PyErr_SetString(PyExc_IndexError, "tuple index out of range");
     return nullptr;
   });
+}
+
+// Makes a class made from a spec immutable, as PyType_Freeze of 3.14 does: the stable ABI of
+// 3.11 has no such call, and a class made immutable from its spec could not be given its
+// dotted __qualname__ afterwards. Only the prefix of the type object up to its flag word is
+// mirrored; that layout is the same in every build the stable ABI serves, and the mirror is
+// checked (the class's type, its name, the flags PyType_GetFlags reads) before the flag word is
+// written; should it not fit, the class stays mutable.
+void freeze(PyObject* cls, const char* spec_name) noexcept {
+  struct TypeHead {
+    Py_ssize_t refcnt;
+    void* type;
+    Py_ssize_t size;
+    const char* name;
+    Py_ssize_t basicsize, itemsize;
+    void* dealloc;
+    Py_ssize_t vectorcall_offset;
+    void *getattr, *setattr, *as_async, *repr, *as_number, *as_sequence, *as_mapping, *hash,
+        *call, *str, *getattro, *setattro, *as_buffer;
+    unsigned long flags;
+  };
+  auto* tp = reinterpret_cast<PyTypeObject*>(cls);
+  auto* head = reinterpret_cast<TypeHead*>(cls);
+  if (head->type != Py_TYPE(cls) || head->name == nullptr ||
+      std::strcmp(head->name, spec_name) != 0 || head->flags != PyType_GetFlags(tp)) {
+    return;
+  }
+  head->flags |= Py_TPFLAGS_IMMUTABLETYPE;
+  PyType_Modified(tp);
 }
 
 // Makes one variant class; on failure the error goes to the unraisable hook and a
@@ -52,6 +82,7 @@ PyObject* create_variant(PyObject* module, PyObject* base, const VariantDef& v) 
     }
     ok = ok && PyObject_SetAttrString(cls.get(), "__match_args__", match_args.get()) == 0;
   }
+  if (ok) freeze(cls.get(), v.spec_name);
   if (!ok) {
     PyErr_WriteUnraisable(base);
     PyErr_Format(PyExc_RuntimeError, "failed to create type object for `%s`", v.name);

@@ -110,7 +110,8 @@ def run_errors(tmp_path, table):
     path.write_text(table)
     return subprocess.run([sys.executable, str(REPO / "codegen" / "gen_errors.py"), str(path),
                            "--enum", str(tmp_path / "enum.inc"),
-                           "--structs", str(tmp_path / "structs.inc")],
+                           "--structs", str(tmp_path / "structs.inc"),
+                           "--test-printer", str(tmp_path / "printer.inc")],
                           capture_output=True, text=True)
 
 
@@ -123,6 +124,13 @@ def test_good_error_table(tmp_path):
     structs = (tmp_path / "structs.inc").read_text()
     assert "struct B { std::string y; Timescale t; };" in structs
     assert "using Value = std::variant<A, B, C>;" in structs
+    # The tests' printer has every kind, internal ones included, and leaves out what it cannot
+    # print (a timescale).
+    printer = [l for l in (tmp_path / "printer.inc").read_text().splitlines() if l.startswith("inline")]
+    assert printer == [
+        'inline std::string fields_of(const PE::A& v) { return std::string() + "@" + range(v.x); }',
+        'inline std::string fields_of(const PE::B& v) { return std::string() + " " + v.y; }',
+        'inline std::string fields_of(const PE::C& v) { return std::string() + "@" + range(v.z); }']
 
 
 @pytest.mark.parametrize("table, message", [

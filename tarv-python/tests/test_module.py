@@ -148,3 +148,37 @@ def test_class_attributes_cannot_be_replaced_or_deleted(name):
         with pytest.raises(TypeError):
             cls.Always = cls.Newline
         assert cls.Always.__name__ == "Always"
+
+
+def every_class():
+    """Every class reachable from the module: its classes and, depth first, their variants."""
+    found, todo = [], [getattr(tarv_python, n) for n in BUILT]
+    while todo:
+        obj = todo.pop()
+        if not isinstance(obj, type) or obj in found:
+            continue
+        found.append(obj)
+        todo += [v for v in vars(obj).values() if isinstance(v, type) and issubclass(v, obj)]
+    return found
+
+
+def test_every_class_is_immutable():
+    classes = every_class()
+    # 14 classes and their variants: 398 token kinds, 25 preprocessor errors, 3 expectations,
+    # 3 parser and 2 preprocessor results, 4 report kinds.
+    assert len(classes) == 449
+    mutable = []
+    for cls in classes:
+        try:
+            cls.added = 1
+        except TypeError as e:
+            assert str(e) == f"cannot set 'added' attribute of immutable type '{cls.__module__}.{cls.__name__}'"
+        else:
+            mutable.append(cls.__qualname__)
+    assert mutable == []
+    assert not any("added" in vars(cls) for cls in classes)
+    # What is set while a variant class is made stays as made.
+    assert tarv_python.Token.Always.__qualname__ == "Token.Always"
+    assert tarv_python.Token.SimpleIdentifier.__match_args__ == ("text",)
+    with pytest.raises(TypeError):
+        tarv_python.Expectation.Token.__qualname__ = "X"

@@ -26,14 +26,6 @@ def shape(node):
     return (node.name, s.file, s.bytes.start, s.bytes.end, [shape(c) for c in node.children])
 
 
-@pytest.fixture(scope="module")
-def top_rule_built():
-    """Whether the top rule is the grammar's own: a placeholder accepts any tokens, so tests that
-    need a real grammar (comments refused, deep nesting) wait for it."""
-    if not (isinstance(run("@"), ParserErr) and isinstance(run("module m; endmodule"), Ok)):
-        pytest.skip("waits on the top rule source_text and module declarations")
-
-
 # ---------------------------------------------------------------- results of parse
 
 EMPTY_ROOT = ("SourceText", "", 0, 0, [])
@@ -101,7 +93,7 @@ def test_file_name_is_never_opened():
     assert r.root.span.file == "/no/such/dir/m.sv"
 
 
-def test_parse_error_found_token_is_the_first_comment(top_rule_built):
+def test_parse_error_found_token_is_the_first_comment():
     toks = lex("module m;\n// c\nendmodule", F)
     r = parse_from_preprocess(toks)
     assert isinstance(r, ParserErr)
@@ -110,7 +102,7 @@ def test_parse_error_found_token_is_the_first_comment(top_rule_built):
     assert r.error.found == first.token and r.error.span == first.span
 
 
-def test_parse_error_holds_the_merged_error(top_rule_built):
+def test_parse_error_holds_the_merged_error():
     r = run("module m; endmodule )")
     assert isinstance(r, ParserErr)
     assert describe(r.error.found) == ("EParen",)
@@ -372,12 +364,12 @@ def test_the_calling_threads_stack_gives_what_the_parse_stack_gives(source):
     assert got == in_thread(lambda: run(source))
 
 
-def test_nesting_past_the_parse_stack_raises_recursion_error(top_rule_built):
+def test_nesting_past_the_parse_stack_raises_recursion_error():
     with pytest.raises(RecursionError, match="maximum recursion depth exceeded while parsing"):
         in_thread(lambda: run(nested(2_000_000)))
 
 
-def test_parses_from_several_threads_each_end_on_their_own_stack(top_rule_built):
+def test_parses_from_several_threads_each_end_on_their_own_stack():
     # Threads with small stacks take turns: each parse gets a private stack and its own limit,
     # whatever ran before on another thread.
     sources = [nested(2_000), "module m; assign x = ((a; endmodule", nested(500)]

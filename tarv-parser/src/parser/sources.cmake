@@ -26,6 +26,7 @@ add_custom_command(
   COMMAND Python::Interpreter "${CMAKE_SOURCE_DIR}/codegen/gen_operators.py" "${TARV_OPERATOR_TABLE}"
           --tokens "${CMAKE_SOURCE_DIR}/tables/tokens.tsv" --header "${TARV_OPERATOR_HEADER}"
   DEPENDS "${TARV_OPERATOR_TABLE}" "${CMAKE_SOURCE_DIR}/tables/tokens.tsv" "${CMAKE_SOURCE_DIR}/codegen/gen_operators.py"
+          "${CMAKE_SOURCE_DIR}/codegen/table_files.py"
   COMMENT "Generating operator tables from tables/operators.tsv"
   VERBATIM)
 add_custom_target(tarv_operator_codegen DEPENDS "${TARV_OPERATOR_HEADER}")

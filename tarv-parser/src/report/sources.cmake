@@ -18,6 +18,7 @@ add_custom_command(
   COMMAND Python::Interpreter "${CMAKE_SOURCE_DIR}/codegen/gen_error_reports.py" "${TARV_ERROR_REPORT_TABLE}"
           --out "${TARV_ERROR_REPORT_INC}" --rows-out "${TARV_ERROR_REPORT_ROWS_INC}"
   DEPENDS "${TARV_ERROR_REPORT_TABLE}" "${CMAKE_SOURCE_DIR}/codegen/gen_error_reports.py"
+          "${CMAKE_SOURCE_DIR}/codegen/table_files.py"
   COMMENT "Generating error reports from tables/error_reports.tsv"
   VERBATIM)
 add_custom_target(tarv_error_report_codegen DEPENDS "${TARV_ERROR_REPORT_INC}" "${TARV_ERROR_REPORT_ROWS_INC}")

@@ -21,7 +21,7 @@ TEST(Define, Table) {
       {"`define A 1\n`undef A `A", "<failed>", "UndefinedMacro A@21..23"},
       // Errors.
       {"`define A()\nz", "<failed>", "InvalidDefineParameter )@10..11"},
-      {"`define A(x,x) x\nz", "<failed>", "DuplicateMacroParameter A.x@12..13/10..11"},
+      {"`define A(x,x) x\nz", "<failed>", "DuplicateMacroParameter A x@12..13/10..11"},
       {"`define A(x=1,y) x\nz", "<failed>", "NoDefaultAfterDefault x@10..11 y@14..15"},
       {"`define A(x=1\nz", "<failed>", "IncompleteDefine (@9..10"},
       {"`define A(x,\ny) x\nz", "<failed>", "IncompleteDefine ,@11..12"},
@@ -37,7 +37,7 @@ TEST(Define, Table) {
       {"`undef 1\nz", "<failed>", "VerboseError 1@7..8 [a preprocessor macro name]"},
       // A failed redefinition leaves no definition of the name behind.
       {"`define A 1\n`define A(x,x) 2\n`A", "<failed>",
-       "RedefinedMacro A@20..21/8..9; DuplicateMacroParameter A.x@24..25/22..23; "
+       "RedefinedMacro A@20..21/8..9; DuplicateMacroParameter A x@24..25/22..23; "
        "UndefinedMacro A@29..31"},
   };
   expect_cases(cases);
@@ -52,7 +52,7 @@ TEST(Define, DuplicateFoundAmongManyParameters) {
   const std::size_t dup = src.rfind("p7");
   PpRun r(src);
   EXPECT_FALSE(r.ok());
-  EXPECT_EQ(r.errors(), "DuplicateMacroParameter A.p7@" + std::to_string(dup) + ".." +
+  EXPECT_EQ(r.errors(), "DuplicateMacroParameter A p7@" + std::to_string(dup) + ".." +
                             std::to_string(dup + 2) + "/" + std::to_string(prev) + ".." +
                             std::to_string(prev + 2));
 }

@@ -56,48 +56,23 @@ inline std::string span_str(const Span& s) {
   return out;
 }
 
-// Kind name and the main span's range; texts where the kind carries some.
+// A parse error inside the preprocessor: the token found (EOI at the end), where, and what
+// was expected.
+inline std::string verbose_str(const tarv_parser::error::VerboseError& err) {
+  std::string s = (err.found ? text_of(*err.found) : std::string("EOI")) + "@" + range(err.span) + " [";
+  for (std::size_t i = 0; i < err.expected.size(); ++i) {
+    const auto& x = err.expected[i];
+    if (i) s += "|";
+    s += x.kind == tarv_parser::error::Expectation::Kind::Label ? std::string(x.label()) : text_of(x.token());
+  }
+  return s + "]";
+}
+
+// The kind's name, then its fields in table order (generated with the kinds).
+#include "tarv_parser/preprocessor/test_error_printer.inc"
+
 inline std::string err_str(const PE& e) {
-  std::string n(e.name());
-  return std::visit(
-      [&](const auto& v) -> std::string {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, PE::Endif>) return n + "@" + range(v.endif_span);
-        else if constexpr (std::is_same_v<T, PE::NoEndif>) return n + " " + text_of(v.cond_token) + "@" + range(v.cond_token_span);
-        else if constexpr (std::is_same_v<T, PE::Elsif>) return n + "@" + range(v.elsif_span);
-        else if constexpr (std::is_same_v<T, PE::Else>) return n + "@" + range(v.else_span);
-        else if constexpr (std::is_same_v<T, PE::EndKeywords>) return n + "@" + range(v.end_keywords_span);
-        else if constexpr (std::is_same_v<T, PE::NoEndKeywords>) return n + "@" + range(v.begin_keywords_span);
-        else if constexpr (std::is_same_v<T, PE::InvalidDefineParameter> || std::is_same_v<T, PE::InvalidDefineArgument> || std::is_same_v<T, PE::IncompleteDefine>)
-          return n + " " + text_of(v.other_token) + "@" + range(v.other_span);
-        else if constexpr (std::is_same_v<T, PE::InvalidVersionSpecifier>) return n + " " + text_of(v.invalid_version) + "@" + range(v.invalid_version_span);
-        else if constexpr (std::is_same_v<T, PE::IncompleteDirective>) return n + "@" + range(v.directive_span);
-        else if constexpr (std::is_same_v<T, PE::UndefinedMacro>) return n + " " + v.undefined_name + "@" + range(v.undefined_span);
-        else if constexpr (std::is_same_v<T, PE::DuplicateMacroParameter>) return n + " " + v.define_name + "." + v.param_name + "@" + range(v.dup_span) + "/" + range(v.prev_span);
-        else if constexpr (std::is_same_v<T, PE::NoDefaultAfterDefault>) return n + " " + v.default_param + "@" + range(v.default_param_span) + " " + v.non_default_param + "@" + range(v.non_default_param_span);
-        else if constexpr (std::is_same_v<T, PE::NoMacroArguments>) return n + " " + v.macro_name + "@" + range(v.use_span) + " def@" + range(v.define_span);
-        else if constexpr (std::is_same_v<T, PE::TooManyMacroArguments>) return n + " " + v.macro_name + "@" + range(v.use_span) + " " + std::to_string(v.expected) + "/" + std::to_string(v.found);
-        else if constexpr (std::is_same_v<T, PE::MissingMacroArgument>) return n + " " + v.param_name + "@" + range(v.use_span);
-        else if constexpr (std::is_same_v<T, PE::InvalidIdentifierFormation>) return n + " " + v.param_name + "@" + range(v.arg_span);
-        else if constexpr (std::is_same_v<T, PE::InvalidRelativeTimescales>) return n + "@" + range(v.timescale_span);
-        else if constexpr (std::is_same_v<T, PE::IncompleteMacroWithToken>) return n + " " + text_of(v.error_token) + "@" + range(v.error_span);
-        else if constexpr (std::is_same_v<T, PE::Include>) return n + " " + v.include_path + "@" + range(v.include_path_span) + " " + std::string(pp::error::io_error_phrase(v.read_err));
-        else if constexpr (std::is_same_v<T, PE::IncludeDepth>) return n + "@" + range(v.include_span);
-        else if constexpr (std::is_same_v<T, PE::VerboseError>) {
-          std::string s = n + " " + (v.err.found ? text_of(*v.err.found) : std::string("EOI")) + "@" + range(v.err.span) + " [";
-          for (std::size_t i = 0; i < v.err.expected.size(); ++i) {
-            const auto& x = v.err.expected[i];
-            if (i) s += "|";
-            s += x.kind == tarv_parser::error::Expectation::Kind::Label ? std::string(x.label()) : text_of(x.token());
-          }
-          return s + "]";
-        }
-        else if constexpr (std::is_same_v<T, PE::NotPreviouslyDefinedMacro>) return n + " " + v.macro_name + "@" + range(v.macro_span);
-        else if constexpr (std::is_same_v<T, PE::RedefinedMacro>) return n + " " + v.macro_name + "@" + range(v.redef_span) + "/" + range(v.prev_def_span);
-        else if constexpr (std::is_same_v<T, PE::EndOfLine>) return n;
-        else return n;
-      },
-      e.value);
+  return std::string(e.name()) + std::visit([](const auto& v) { return fields_of(v); }, e.value);
 }
 
 // One preprocessing call over a text, owning everything its tokens point into.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "node.hpp"
+#include "span_value.hpp"
 
 namespace tarv_python {
 namespace {

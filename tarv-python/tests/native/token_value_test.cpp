@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tarv_parser/preprocessor/preprocessor.hpp"
-#include "token.hpp"
+#include "token_value.hpp"
 
 namespace tarv_python {
 namespace {

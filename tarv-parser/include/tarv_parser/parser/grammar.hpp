@@ -581,51 +581,63 @@ constexpr auto memo(const MemoRule& rule, T&& p) {
   return MemoPart<lifted_t<T>>{{}, &rule, lift(std::forward<T>(p))};
 }
 
+// A part that consumes and builds nothing: its check `bool c(s, fail)` lets the parse go on, or
+// stops it with the failure it leaves in `fail`. The look-aheads and the fast pass's early
+// refusals are such parts, each written as its check alone.
+template <class C>
+struct CheckPart : Part {
+  C check;
+  TARV_GRAMMAR_INLINE bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const { return check(s, fail); }
+  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    // Consumes nothing; a check that runs a part could stop the parse only with a Cut of it.
+    first::FirstSet r = first::FirstSet::empty();
+    if constexpr (requires { check.inner; }) r.any = detail::first_of(check.inner, cx).any;
+    return r;
+  }
+};
+template <class C>
+constexpr CheckPart<C> check_part(C c) {
+  return {{}, std::move(c)};
+}
+
+namespace checks {
+
 template <class P>
-struct LookPart : Part {
+struct Look {
   P inner;
-  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+  bool operator()(TokenStream& s, ParseFailure& fail) const {
     auto r = combinators::look_ahead(s, inner);
     if (r.ok()) return true;
     fail = std::move(r).take_failure();
     return false;
   }
-  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx& cx) const {
-    // Consumes nothing; it could stop the parse only with a Cut of its inner part.
-    first::FirstSet r = first::FirstSet::empty();
-    r.any = detail::first_of(inner, cx).any;
-    return r;
-  }
 };
-// Succeeds where p would, consuming and building nothing.
-template <class... Ts>
-constexpr auto look(Ts&&... xs) {
-  return LookPart<group_t<Ts...>>{{}, group(std::forward<Ts>(xs)...)};
-}
 
 template <class P>
-struct NotFollowedByPart : Part {
+struct NotFollowedBy {
   P inner;
-  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+  bool operator()(TokenStream& s, ParseFailure& fail) const {
     auto r = combinators::not_followed_by(s, inner);
     if (r.ok()) return true;
     fail = std::move(r).take_failure();
     return false;
   }
-  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx& cx) const {
-    // Consumes nothing; it could stop the parse only with a Cut of its inner part.
-    first::FirstSet r = first::FirstSet::empty();
-    r.any = detail::first_of(inner, cx).any;
-    return r;
-  }
 };
+
+}  // namespace checks
+
+// Succeeds where p would, consuming and building nothing.
+template <class... Ts>
+constexpr auto look(Ts&&... xs) {
+  return check_part(checks::Look<group_t<Ts...>>{group(std::forward<Ts>(xs)...)});
+}
+
 // Fails (no expectation) where p would succeed; where p backtracks, succeeds
 // without noting p's error. Consumes nothing.
 template <class... Ts>
 constexpr auto not_followed_by(Ts&&... xs) {
-  return NotFollowedByPart<group_t<Ts...>>{{}, group(std::forward<Ts>(xs)...)};
+  return check_part(checks::NotFollowedBy<group_t<Ts...>>{group(std::forward<Ts>(xs)...)});
 }
 
 template <class P>
@@ -691,7 +703,9 @@ constexpr std::array<bool, lexer::tokens::kTokenKindCount> kAssignmentOperators 
 }();
 }  // namespace detail
 
-struct FastNeedsAheadPart : Part {
+namespace checks {
+
+struct FastNeedsAhead {
   TokenKind kind;
   TokenKind other;  // a second kind that will do, or `kind` again
   // When set, one of these must come right after that token.
@@ -707,7 +721,7 @@ struct FastNeedsAheadPart : Part {
       if (next == then[t]) return true;
     return false;
   }
-  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+  bool operator()(TokenStream& s, ParseFailure& fail) const {
     if (s.exact_errors()) return true;
     const auto tokens = s.tokens();
     const std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
@@ -732,51 +746,23 @@ struct FastNeedsAheadPart : Part {
     fail = backtrack_here(s);
     return false;
   }
-  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
 };
-// In the fast pass only, refuses at once (a Backtrack) unless token `kind`
-// stands outside brackets before anything that ends a primary-like run; with
-// error detail it always passes, so the parts after it still record their
-// expectations. Put it only before parts that can succeed solely where such a
-// run is followed by `kind` (`fast_needs_ahead(K::Apost), casting_type_parser,
-// K::Apost`): then it refuses only what would have backtracked, and the parse
-// takes the same path and builds the same tree, only sooner.
-constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind) { return {{}, kind, kind}; }
-// The same where either of two kinds will do.
-constexpr FastNeedsAheadPart fast_needs_ahead(TokenKind kind, TokenKind other) { return {{}, kind, other}; }
-// The same where an assignment operator (`=`, `+=`, ...) must follow.
-constexpr FastNeedsAheadPart fast_needs_assignment() {
-  return {{}, K::Eq, K::Eq, {}, 0, &detail::kAssignmentOperators};
-}
-// The same where `kind` must be followed at once by one of `then` (`= new`).
-template <class... Ks>
-constexpr FastNeedsAheadPart fast_needs_ahead_then(TokenKind kind, Ks... then) {
-  static_assert(sizeof...(Ks) >= 1 && sizeof...(Ks) <= 4);
-  return {{}, kind, kind, {static_cast<TokenKind>(then)...}, static_cast<std::uint8_t>(sizeof...(Ks))};
-}
 
-struct FastPeekPart : Part {
+struct FastPeek {
   std::uint32_t offset;
   TokenKind kind;
-  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+  bool operator()(TokenStream& s, ParseFailure& fail) const {
     if (s.exact_errors()) return true;
     if (s.remaining() > offset && s.tokens()[s.position() + offset].token.kind == kind) return true;
     fail = backtrack_here(s);
     return false;
   }
-  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
 };
-// In the fast pass only, refuses at once (a Backtrack) unless the token
-// `offset` places ahead is of `kind`; with error detail it always passes. Put
-// it only before parts that need that token there to succeed.
-constexpr FastPeekPart fast_peek(std::uint32_t offset, TokenKind kind) { return {{}, offset, kind}; }
 
-struct FastAfterIdentifierPart : Part {
+struct FastAfterIdentifier {
   TokenKind kind;
   TokenKind other;
-  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+  bool operator()(TokenStream& s, ParseFailure& fail) const {
     if (s.exact_errors() || s.remaining() < 2) return true;
     const auto tokens = s.tokens();
     const TokenKind first = tokens[s.position()].token.kind;
@@ -786,22 +772,14 @@ struct FastAfterIdentifierPart : Part {
     fail = backtrack_here(s);
     return false;
   }
-  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
 };
-// In the fast pass only, refuses at once (a Backtrack) where an identifier is
-// next and neither `kind` nor `other` follows it: the guard of scopes, which
-// start with a name only as `name::` or `name #(...)`.
-constexpr FastAfterIdentifierPart fast_after_identifier(TokenKind kind, TokenKind other) { return {{}, kind, other}; }
 
-struct FastNotRangePart : Part {
-  bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
+struct FastNotRange {
+  bool operator()(TokenStream& s, ParseFailure& fail) const {
     if (s.exact_errors() || !holds_range(s)) return true;
     fail = backtrack_here(s);
     return false;
   }
-  Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
 
  private:
   // Whether the `[` next holds `:`, `+:` or `-:` outside inner brackets and no
@@ -829,10 +807,50 @@ struct FastNotRangePart : Part {
     return colon;
   }
 };
+
+}  // namespace checks
+
+// In the fast pass only, refuses at once (a Backtrack) unless token `kind`
+// stands outside brackets before anything that ends a primary-like run; with
+// error detail it always passes, so the parts after it still record their
+// expectations. Put it only before parts that can succeed solely where such a
+// run is followed by `kind` (`fast_needs_ahead(K::Apost), casting_type_parser,
+// K::Apost`): then it refuses only what would have backtracked, and the parse
+// takes the same path and builds the same tree, only sooner.
+constexpr CheckPart<checks::FastNeedsAhead> fast_needs_ahead(TokenKind kind) { return {{}, {kind, kind}}; }
+// The same where either of two kinds will do.
+constexpr CheckPart<checks::FastNeedsAhead> fast_needs_ahead(TokenKind kind, TokenKind other) {
+  return {{}, {kind, other}};
+}
+// The same where an assignment operator (`=`, `+=`, ...) must follow.
+constexpr CheckPart<checks::FastNeedsAhead> fast_needs_assignment() {
+  return {{}, {K::Eq, K::Eq, {}, 0, &detail::kAssignmentOperators}};
+}
+// The same where `kind` must be followed at once by one of `then` (`= new`).
+template <class... Ks>
+constexpr CheckPart<checks::FastNeedsAhead> fast_needs_ahead_then(TokenKind kind, Ks... then) {
+  static_assert(sizeof...(Ks) >= 1 && sizeof...(Ks) <= 4);
+  return {{}, {kind, kind, {static_cast<TokenKind>(then)...}, static_cast<std::uint8_t>(sizeof...(Ks))}};
+}
+
+// In the fast pass only, refuses at once (a Backtrack) unless the token
+// `offset` places ahead is of `kind`; with error detail it always passes. Put
+// it only before parts that need that token there to succeed.
+constexpr CheckPart<checks::FastPeek> fast_peek(std::uint32_t offset, TokenKind kind) {
+  return {{}, {offset, kind}};
+}
+
+// In the fast pass only, refuses at once (a Backtrack) where an identifier is
+// next and neither `kind` nor `other` follows it: the guard of scopes, which
+// start with a name only as `name::` or `name #(...)`.
+constexpr CheckPart<checks::FastAfterIdentifier> fast_after_identifier(TokenKind kind, TokenKind other) {
+  return {{}, {kind, other}};
+}
+
 // In the fast pass only, refuses at once (a Backtrack) where the next `[`
 // holds a range (`a:b`, `a+:b`, `a-:b`) rather than one expression; with error
 // detail it always passes. Put it only before `[` expression `]`.
-constexpr FastNotRangePart fast_not_range() { return {}; }
+constexpr CheckPart<checks::FastNotRange> fast_not_range() { return {}; }
 
 // Sets grammar-context flags for the scope's lifetime.
 class ContextScope {

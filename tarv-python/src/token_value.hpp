@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "node.hpp"
+#include "span_value.hpp"
 #include "tarv_parser/lexer/tokens.hpp"
 #include "tarv_parser/spanned_token.hpp"
 

@@ -4,7 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <unordered_set>
+#include <bitset>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "tarv_parser/labels.inc"
@@ -51,19 +54,145 @@ struct Expectation {
     return a.kind == b.kind && (a.kind == Kind::EOI || a.value == b.value);
   }
 
-  struct Hash {
-    std::size_t operator()(const Expectation& e) const noexcept {
-      return static_cast<std::size_t>(e.kind) | (e.kind == Kind::EOI ? 0 : std::size_t{e.value} << 2);
+  // A dense number for each distinct expectation: token kinds, then labels, then the end.
+  static constexpr std::size_t kIndexCount = lexer::tokens::kTokenKindCount + kLabelCount + 1;
+  constexpr std::size_t index() const noexcept {
+    switch (kind) {
+      case Kind::Token: return value;
+      case Kind::Label: return lexer::tokens::kTokenKindCount + value;
+      case Kind::EOI: break;
     }
-  };
+    return kIndexCount - 1;
+  }
 };
 
 static_assert(sizeof(Expectation) == 4);
 
+// The expected list of an error. Errors are copied often (a remembered outcome keeps its own,
+// and hands out copies), and nested failures join lists of up to a few thousand entries, so
+// the list keeps most of its entries in an immutable block shared by its copies, and only
+// the latest few of its own. Reads and appends work as on a vector.
+class ExpectationList {
+ public:
+  using value_type = Expectation;
+
+  ExpectationList() = default;
+  ExpectationList(std::initializer_list<Expectation> items) {
+    for (const Expectation& e : items) push_back(e);
+  }
+  ExpectationList(const std::vector<Expectation>& items) {  // NOLINT: lists are built from vectors
+    for (const Expectation& e : items) push_back(e);
+  }
+
+  std::size_t size() const noexcept { return base_size() + own_.size(); }
+  bool empty() const noexcept { return size() == 0; }
+  const Expectation& operator[](std::size_t i) const noexcept {
+    const std::size_t b = base_size();
+    return i < b ? base_->items[i] : own_[i - b];
+  }
+  const Expectation& front() const noexcept { return (*this)[0]; }
+  const Expectation& back() const noexcept { return (*this)[size() - 1]; }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Expectation;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const Expectation*;
+    using reference = const Expectation&;
+    const_iterator(const ExpectationList* l, std::size_t i) : list_(l), i_(i) {}
+    reference operator*() const noexcept { return (*list_)[i_]; }
+    pointer operator->() const noexcept { return &(*list_)[i_]; }
+    const_iterator& operator++() noexcept {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) noexcept {
+      const_iterator c = *this;
+      ++i_;
+      return c;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) noexcept { return a.i_ == b.i_; }
+
+   private:
+    const ExpectationList* list_;
+    std::size_t i_;
+  };
+  const_iterator begin() const noexcept { return {this, 0}; }
+  const_iterator end() const noexcept { return {this, size()}; }
+
+  void push_back(Expectation e) {
+    own_.push_back(e);
+    if (own_.size() >= kOwnLimit) fold();
+  }
+  void reserve(std::size_t) noexcept {}
+
+  std::vector<Expectation> to_vector() const { return std::vector<Expectation>(begin(), end()); }
+  friend bool operator==(const ExpectationList& a, const ExpectationList& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!(a[i] == b[i])) return false;
+    return true;
+  }
+  friend bool operator==(const ExpectationList& a, const std::vector<Expectation>& b) { return a == ExpectationList(b); }
+
+  // Joins `b` after this list's entries: entries up to `cap` in all are taken as they are, the
+  // rest only when not listed yet (so every distinct expectation stays, in order of its first
+  // appearance).
+  void join(const ExpectationList& b, std::size_t cap) {
+    if (empty()) {
+      *this = b;
+      return;
+    }
+    const std::size_t room = size() < cap ? cap - size() : 0;
+    const std::size_t n = b.size() < room ? b.size() : room;
+    for (std::size_t i = 0; i < n; ++i) push_back(b[i]);
+    if (n == b.size()) return;
+    // The block both lists share holds nothing new.
+    std::size_t from = n;
+    if (b.base_ && b.base_ == base_ && from < b.base_size()) from = b.base_size();
+    std::bitset<Expectation::kIndexCount> seen = base_ ? base_->seen : std::bitset<Expectation::kIndexCount>{};
+    for (const Expectation& e : own_) seen.set(e.index());
+    for (std::size_t i = from; i < b.size(); ++i) {
+      const std::size_t k = b[i].index();
+      if (seen.test(k)) continue;
+      seen.set(k);
+      push_back(b[i]);
+    }
+  }
+
+ private:
+  struct Block {
+    std::vector<Expectation> items;
+    std::bitset<Expectation::kIndexCount> seen;  // which expectations items holds
+  };
+  static constexpr std::size_t kOwnLimit = 64;
+
+  std::size_t base_size() const noexcept { return base_ ? base_->items.size() : 0; }
+  // The entries of its own move into a new shared block with the old block's.
+  void fold() {
+    auto block = std::make_shared<Block>();
+    block->items.reserve(size());
+    if (base_) {
+      block->items = base_->items;
+      block->seen = base_->seen;
+    }
+    for (const Expectation& e : own_) {
+      block->items.push_back(e);
+      block->seen.set(e.index());
+    }
+    own_.clear();
+    base_ = std::move(block);
+  }
+
+  std::shared_ptr<const Block> base_;
+  std::vector<Expectation> own_;
+};
+
 struct VerboseError {
   std::optional<lexer::tokens::Token> found;  // absent at the end of the input
   Span span;
-  std::vector<Expectation> expected;  // in the order added; duplicates stay
+  ExpectationList expected;  // in the order added; duplicates stay
 
   // Alternatives that re-parse the same operand meet the same failures again,
   // so joined lists can grow several-fold with every nesting level. Up to this
@@ -99,20 +228,7 @@ struct VerboseError {
   }
 
  private:
-  void append(VerboseError&& b) {
-    if (expected.empty()) {
-      expected = std::move(b.expected);
-      return;
-    }
-    const std::size_t room = expected.size() < kMaxExpected ? kMaxExpected - expected.size() : 0;
-    const std::size_t n = b.expected.size() < room ? b.expected.size() : room;
-    expected.insert(expected.end(), b.expected.begin(), b.expected.begin() + static_cast<std::ptrdiff_t>(n));
-    if (n == b.expected.size()) return;
-    std::unordered_set<Expectation, Expectation::Hash> seen(expected.begin(), expected.end());
-    for (std::size_t i = n; i < b.expected.size(); ++i) {
-      if (seen.insert(b.expected[i]).second) expected.push_back(b.expected[i]);
-    }
-  }
+  void append(VerboseError&& b) { expected.join(b.expected, kMaxExpected); }
 };
 
 }  // namespace tarv_parser::error

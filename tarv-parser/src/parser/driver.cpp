@@ -9,9 +9,15 @@
 // thread.
 //
 // How often: a fast pass that builds no errors; only when it fails, a second pass with error
-// detail, which must fail too (errors never steer the parse, so both take the same path).
+// detail, which must fail too (errors never steer the parse, so both take the same path). The
+// fast pass still tracks how far its failures stand, and the final error of the second pass
+// stands at least as far (every failure of the fast pass is one of the second's, or stands
+// before one: the second pass refuses less at once). Errors before that position could only be
+// dropped by the merges, so the second pass builds none of them.
 #include "tarv_parser/parser/driver.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "tarv_parser/parser/rules.hpp"
@@ -29,9 +35,9 @@ ParseOutcome internal(std::string_view message) {
   return out;
 }
 
-// One pass of the rule over a fresh stream, its tree as the parse left it.
-ParseOutcome run_stream(std::span<const SpannedToken> tokens, RuleFn rule, TokenStream::Options options) {
-  TokenStream s(tokens, options);
+// The rule's outcome over the stream as it stands: its tree as the parse left it, or its error.
+// `error_at` receives how far a failure stands (ParseFailure::at merged with what was noted).
+ParseOutcome run_rule(TokenStream& s, RuleFn rule, bool compact, std::uint32_t& error_at) {
   Result<Piece> r = rule(s);
   ParseOutcome out;
   out.end = s.position();
@@ -41,9 +47,12 @@ ParseOutcome run_stream(std::span<const SpannedToken> tokens, RuleFn rule, Token
     auto& pending = s.pending();
     out.roots.assign(pending.end() - n, pending.end());
     out.tree = s.take_tree();
+    // The tree keeps only what the roots reach: nothing of remembered outcomes that went unused.
+    if (compact) out.tree.compact(out.roots);
     return out;
   }
   ParseFailure f = std::move(r).take_failure();
+  error_at = f.at;
   switch (f.kind) {
     case ParseFailure::Kind::Incomplete:
       return internal(kIncompleteMessage);
@@ -51,20 +60,15 @@ ParseOutcome run_stream(std::span<const SpannedToken> tokens, RuleFn rule, Token
       if (f.detail) out.error = std::move(*f.detail);  // alone: whatever was noted is dropped
       break;
     case ParseFailure::Kind::Backtrack:
+      error_at = std::max(error_at, s.noted_at());
       if (f.detail) out.error = std::move(*f.detail);
-      if (auto& slot = s.slot()) out.error.or_in_place(std::move(*slot));
+      if (auto& slot = s.slot()) {
+        if (f.detail) out.error.or_in_place(std::move(*slot));
+        else out.error = std::move(*slot);
+      }
       break;
   }
   out.status = ParseOutcome::Status::Error;
-  return out;
-}
-
-ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenStream::Options options,
-                      bool compact) {
-  ParseOutcome out = run_stream(tokens, rule, options);
-  // With the stream and its memo gone, the tree keeps only what the roots
-  // reach: nothing of remembered outcomes that went unused.
-  if (compact && out.status == ParseOutcome::Status::Ok) out.tree.compact(out.roots);
   return out;
 }
 
@@ -72,17 +76,30 @@ ParseOutcome run_pass(std::span<const SpannedToken> tokens, RuleFn rule, TokenSt
 
 ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options) {
   try {
-    if (options.two_pass) {
-      // Errors never steer the parse, so the fast pass takes the same path
-      // and builds the same tree; only a failure needs the second pass.
-      ParseOutcome fast = run_pass(tokens, rule, {false, options.memo}, options.compact);
-      if (fast.status != ParseOutcome::Status::Error) return fast;
-      ParseOutcome exact = run_pass(tokens, rule, {true, options.memo}, options.compact);
-      if (exact.status == ParseOutcome::Status::Ok)
-        return internal("the parser took different paths with and without error detail");
-      return exact;
+    std::uint32_t error_at = 0;
+    if (!options.two_pass) {
+      TokenStream s(tokens, {true, options.memo});
+      return run_rule(s, rule, options.compact, error_at);
     }
-    return run_pass(tokens, rule, {true, options.memo}, options.compact);
+    // Errors never steer the parse, so the fast pass takes the same path and builds the same
+    // tree; only a failure needs the second pass.
+    TokenStream s(tokens, {false, options.memo});
+    ParseOutcome fast = run_rule(s, rule, options.compact, error_at);
+    if (fast.status != ParseOutcome::Status::Error) return fast;
+    ParseOutcome exact;
+    if (options.memo && TokenStream::spans_never_go_back(tokens)) {
+      // On the same stream: the fast pass's outcomes are replayed where they hold no error
+      // that counts. Positions are compared as token indexes, which is their order only where
+      // spans never go back.
+      s.restart_with_errors(error_at);
+      exact = run_rule(s, rule, options.compact, error_at);
+    } else {
+      TokenStream fresh(tokens, {true, options.memo});
+      exact = run_rule(fresh, rule, options.compact, error_at);
+    }
+    if (exact.status == ParseOutcome::Status::Ok)
+      return internal("the parser took different paths with and without error detail");
+    return exact;
   } catch (const StackExhausted& e) {
     ParseOutcome out;
     out.status = ParseOutcome::Status::StackExhausted;

@@ -11,6 +11,19 @@ namespace tarv_parser::parser::first {
 
 namespace {
 
+bool g_empty_shortcut_unsound = false;
+
+// Memoised rules' sets, gathered while the analysis runs (the last write of the fixpoint's
+// last round is final: sets only grow).
+std::unordered_map<const void*, FirstSet>& memo_sets() {
+  static std::unordered_map<const void*, FirstSet> sets;
+  return sets;
+}
+std::vector<std::pair<const void*, const void*>>& memo_likes() {
+  static std::vector<std::pair<const void*, const void*>> all;
+  return all;
+}
+
 std::vector<const Registration*>& registry() {
   static std::vector<const Registration*> all;
   return all;
@@ -20,7 +33,7 @@ struct Analysis final : FirstCx {
   std::unordered_map<const void*, std::size_t> index;
   std::vector<FirstSet> sets;
   std::vector<Gate> gates;
-  FirstSet unknown = FirstSet::anything();
+  FirstSet unknown = FirstSet::unknown();
 
   const FirstSet& of(const void* fn) const override {
     auto it = index.find(fn);
@@ -60,6 +73,10 @@ const Analysis& analysis() {
         for (std::size_t k = f.tokens._Find_first(); k < kTokenKindCount; k = f.tokens._Find_next(k)) g.admits.set(k);
       }
     }
+    for (const auto& [rule, fn] : memo_likes()) {
+      auto it = a->index.find(fn);
+      record_memo(rule, it == a->index.end() ? a->unknown : a->sets[it->second]);
+    }
     for (std::size_t i = 0; i < all.size(); ++i) all[i]->set_gate(&a->gates[i]);
     return a;
   }();
@@ -86,6 +103,28 @@ const FirstSet* set_of(const void* fn) {
 }
 
 std::size_t registered_count() { return registry().size(); }
+
+void record_memo(const void* memo_rule, const FirstSet& body) {
+  FirstSet& s = memo_sets()[memo_rule];
+  // Several parts may remember under one rule: each round rewrites its own, so unite.
+  s.unite(body);
+  s.take_moves(body);
+}
+
+const FirstSet* memo_set(const void* memo_rule) {
+  (void)analysis();
+  auto it = memo_sets().find(memo_rule);
+  return it == memo_sets().end() ? nullptr : &it->second;
+}
+
+MemoLike::MemoLike(const void* memo_rule, const void* fn) { memo_likes().emplace_back(memo_rule, fn); }
+
+bool empty_shortcuts_sound() {
+  (void)analysis();
+  return !g_empty_shortcut_unsound;
+}
+
+void note_unsound_empty_shortcut() noexcept { g_empty_shortcut_unsound = true; }
 
 const Registration& registration(std::size_t i) { return *registry().at(i); }
 

@@ -37,9 +37,10 @@ namespace memo_detail {
 Result<Piece> replay(TokenStream& s, const MemoEntry& e) {
   MemoTable& m = s.memo();
   s.set_position(e.end);
+  s.reached(e.reach);
   // The first attempt's notes, merged as one: the merge is associative, so
   // this leaves the slot as the original sequence of notes did.
-  if (e.note != kNoMemoError) s.note(VerboseError(m.errors[e.note]));
+  s.note(e.note != kNoMemoError ? std::make_unique<VerboseError>(m.errors[e.note]) : nullptr, e.note_at);
   if (e.outcome == MemoOutcome::Success) {
     std::vector<NodeId>& pending = s.pending();
     pending.insert(pending.end(), m.refs.begin() + e.first,
@@ -47,15 +48,18 @@ Result<Piece> replay(TokenStream& s, const MemoEntry& e) {
     return Piece(e.span, e.refs_count);
   }
   const auto kind = e.outcome == MemoOutcome::Cut ? ParseFailure::Kind::Cut : ParseFailure::Kind::Backtrack;
-  if (e.first == kNoMemoError) return ParseFailure::bare(kind);
-  return ParseFailure{kind, std::make_unique<VerboseError>(m.errors[e.first])};
+  if (e.first == kNoMemoError) return ParseFailure::bare(kind, e.fail_at);
+  return ParseFailure{kind, e.fail_at, std::make_unique<VerboseError>(m.errors[e.first])};
 }
 
 void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
             std::uint32_t pending_base, Tree::Mark tree_base, const Result<Piece>& r,
-            const VerboseError* note) {
+            const VerboseError* note, std::uint32_t note_at, std::uint32_t reach) {
   MemoTable& m = s.memo();
   MemoEntry e;
+  e.note_at = note_at;
+  e.reach = reach;
+  e.exact = s.exact_errors();
   e.rule = &rule;
   e.arg = arg;
   e.context = s.context();
@@ -84,6 +88,7 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
     const ParseFailure& f = r.failure();
     if (f.kind == ParseFailure::Kind::Incomplete) return;  // never produced; not worth keeping
     e.outcome = f.is_cut() ? MemoOutcome::Cut : MemoOutcome::Backtrack;
+    e.fail_at = f.at;
     if (f.detailed()) {
       e.first = static_cast<std::uint32_t>(m.errors.size());
       m.errors.push_back(f.error());

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "tarv_parser/parser/first_sets.hpp"
 #include "tarv_parser/parser/memo.hpp"
 #include "tarv_parser/parser/stack_guard.hpp"
 
@@ -52,18 +53,102 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
   return i < closers_to_ ? closers_[i] : kUnclosed;
 }
 
-void TokenStream::note(VerboseError&& e) {
-  if (!options_.exact_errors) return;
-  note(std::make_unique<VerboseError>(std::move(e)));
-}
-
-void TokenStream::note_detail(std::unique_ptr<VerboseError> e) {
+void TokenStream::note_detail(std::unique_ptr<VerboseError> e, std::uint32_t at) {
   std::unique_ptr<VerboseError>& slot = notes_.back();
   if (!slot) {
     slot = std::move(e);
   } else {
     slot->or_in_place(std::move(*e));
   }
+  // Every noted error reaches the final merge, whose error is therefore at least as far.
+  if (pruning_ && at > known_) raise_known(at);
+}
+
+void TokenStream::prune_errors_before(std::uint32_t at) {
+  pruning_ = true;
+  empty_shortcuts_ = first::empty_shortcuts_sound();
+  known_ = 0;
+  raise_known(at);
+}
+
+void TokenStream::raise_known(std::uint32_t at) {
+  known_ = at;
+  // Tokens whose spans are the same position as `at`'s stand level with it: their errors join
+  // its list. At the end of the input (at == size) every token is before it.
+  std::uint32_t first = at;
+  if (at < tokens_.size())
+    while (first > 0 &&
+           tarv_syntax::metadata::Span::compare(tokens_[first - 1].span, tokens_[at].span) == tarv_syntax::metadata::SpanOrder::Same)
+      --first;
+  dead_below_ = first;
+}
+
+void TokenStream::restart_with_errors(std::uint32_t error_at_least) {
+  options_.exact_errors = true;
+  pos_ = 0;
+  pending_.clear();
+  notes_.clear();
+  notes_.emplace_back();
+  noted_at_ = 0;
+  reach_ = 0;
+  context_ = Context::None;
+  bound_ = nullptr;
+  prune_errors_before(error_at_least);
+}
+
+TokenStream::Bound* TokenStream::enter_memo_rule(const MemoRule* rule) {
+  Bound* outer = bound_;
+  if (!pruning_) return outer;
+  for (auto& [key, b] : bounds_)
+    if (key == rule) {
+      bound_ = b.get();
+      return outer;
+    }
+  auto b = std::make_unique<Bound>();
+  const first::FirstSet* set = first::memo_set(rule);
+  b->set = set && !set->pruned_any ? set : nullptr;
+  bound_ = b.get();
+  bounds_.emplace_back(rule, std::move(b));
+  return outer;
+}
+
+std::uint32_t TokenStream::barrier_of(Bound& b, std::uint32_t at) const {
+  if (b.set == nullptr) return static_cast<std::uint32_t>(tokens_.size());
+  if (b.from <= at && at <= b.barrier) return b.barrier;
+  // A scan that reaches the stretch already known ends there: asked further back, the stretch
+  // grows instead of being scanned again.
+  const bool known = b.from <= b.barrier && at < b.from;
+  std::uint32_t q = at;
+  const std::uint32_t size = static_cast<std::uint32_t>(tokens_.size());
+  while (q < size && b.set->pruned[static_cast<std::size_t>(tokens_[q].token.kind)]) {
+    if (known && q == b.from) {
+      b.from = at;
+      return b.barrier;
+    }
+    if (q >= dead_below_) return q;  // no barrier before the furthest position known
+    ++q;
+  }
+  b.from = at;
+  b.barrier = q;
+  return q;
+}
+
+bool TokenStream::may_replay(const MemoEntry& e) {
+  if (!pruning_) return false;
+  // Everything the first attempt stood at, failed at or noted is at most this far; what its
+  // refusals skipped took only tokens before the rule's barrier after it.
+  const std::uint32_t last = std::max(e.reach, e.end);
+  if (last >= dead_below_) return false;
+  Bound* outer = enter_memo_rule(e.rule);
+  Bound* b = bound_;
+  bound_ = outer;
+  return b->set != nullptr && barrier_of(*b, last) < dead_below_;
+}
+
+bool TokenStream::spans_never_go_back(std::span<const SpannedToken> tokens) {
+  for (std::size_t i = 1; i < tokens.size(); ++i)
+    if (tarv_syntax::metadata::Span::compare(tokens[i - 1].span, tokens[i].span) == tarv_syntax::metadata::SpanOrder::Later) return false;
+  return true;
 }
 
 std::unique_ptr<VerboseError> TokenStream::pop_note_frame() {

@@ -1,4 +1,5 @@
 // The reports of preprocessor and parse errors, filled in from the generated table.
+#include <bitset>
 #include "tarv_parser/report/error_reports.hpp"
 
 #include <sys/stat.h>
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
-#include <unordered_set>
 
 #include "tarv_parser/preprocessor/preprocessor.hpp"
 #include "tarv_parser/report/error_report_rows.hpp"
@@ -108,11 +108,13 @@ std::string join_expected(std::span<const std::string> texts) {
   return s + texts.back();
 }
 
-std::string expected_text(const std::vector<Expectation>& expected) {
-  std::unordered_set<Expectation, Expectation::Hash> seen;
+std::string expected_text(const error::ExpectationList& expected) {
+  std::bitset<Expectation::kIndexCount> seen;
   std::vector<std::string> texts;
   for (const Expectation& e : expected) {
-    if (seen.insert(e).second) texts.push_back(expectation_text(e));
+    if (seen.test(e.index())) continue;
+    seen.set(e.index());
+    texts.push_back(expectation_text(e));
   }
   return join_expected(texts);
 }

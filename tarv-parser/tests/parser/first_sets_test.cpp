@@ -2,6 +2,7 @@
 // rules, and that the fast pass refuses a rule only where it could not start.
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <string>
 
 #include "tarv_parser/lexer/lexer.hpp"
@@ -18,11 +19,20 @@ using first::FirstSet;
 
 // Answers for rule functions as a table would; anything for the rest.
 struct Cx final : first::FirstCx {
-  FirstSet unknown = FirstSet::anything();
+  FirstSet unknown = FirstSet::unknown();
   const FirstSet& of(const void*) const override { return unknown; }
 };
 
 bool has(const FirstSet& f, K k) { return f.tokens.test(static_cast<std::size_t>(k)); }
+bool takes(const FirstSet& f, K k) { return f.moves.test(static_cast<std::size_t>(k)); }
+
+// Where a set starts: its first tokens, whether it may be empty, whether it may start anywhere.
+struct Start {
+  std::bitset<lexer::tokens::kTokenKindCount> tokens;
+  bool nullable, any;
+  explicit Start(const FirstSet& f) : tokens(f.tokens), nullable(f.nullable), any(f.any) {}
+  friend bool operator==(const Start&, const Start&) = default;
+};
 
 TEST(FirstSets, SequencesOptionalsAndChoices) {
   Cx cx;
@@ -42,11 +52,59 @@ TEST(FirstSets, WhatTheAnalysisCannotSeeMayStartAnywhere) {
   const FirstSet f = grammar::detail::first_of(seq(step, K::SColon), cx);
   EXPECT_TRUE(f.any);
   // Declared by what it starts like, the same step is exact.
-  EXPECT_EQ(grammar::detail::first_of(starts_like(K::At, step), cx), FirstSet::token(K::At));
-  // A repeated part that may be empty ends the parse with a Cut wherever it stands.
-  EXPECT_EQ(grammar::detail::first_of(many(opt(K::Comma)), cx), FirstSet::anything());
-  // Look-aheads consume nothing.
-  EXPECT_EQ(grammar::detail::first_of(seq(look(K::Paren), K::Begin), cx), FirstSet::token(K::Begin));
+  EXPECT_EQ(Start(grammar::detail::first_of(starts_like(K::At, step), cx)), Start(FirstSet::token(K::At)));
+  // ... but what it takes is not known.
+  EXPECT_TRUE(grammar::detail::first_of(starts_like(K::At, step), cx).moves_any);
+  // A repeated part that may be empty ends the parse with a Cut wherever it stands, and takes
+  // what its element takes.
+  const FirstSet commas = grammar::detail::first_of(many(opt(K::Comma)), cx);
+  EXPECT_EQ(Start(commas), Start(FirstSet::anything()));
+  EXPECT_TRUE(takes(commas, K::Comma));
+  EXPECT_FALSE(commas.moves_any);
+  // Look-aheads consume nothing, but their parts move over the first tokens they take: a rule
+  // refused at any other token would have failed there alone.
+  FirstSet paren_then_begin = FirstSet::token(K::Begin);
+  paren_then_begin.tokens.set(static_cast<std::size_t>(K::Paren));
+  EXPECT_EQ(Start(grammar::detail::first_of(seq(look(K::Paren), K::Begin), cx)), Start(paren_then_begin));
+  EXPECT_EQ(Start(grammar::detail::first_of(seq(not_followed_by(K::Paren), K::Begin), cx)), Start(paren_then_begin));
+}
+
+TEST(FirstSets, WhatPartsTakeAndWhatTheFastPassSkips) {
+  Cx cx;
+  // Everything a part may take, wherever it stands in it, look-aheads included.
+  const FirstSet f = grammar::detail::first_of(seq(K::Begin, opt(K::Colon), look(K::Paren), alt(K::End, K::SColon)), cx);
+  for (K k : {K::Begin, K::Colon, K::Paren, K::End, K::SColon}) EXPECT_TRUE(takes(f, k));
+  EXPECT_EQ(f.moves.count(), 5u);
+  EXPECT_FALSE(f.pruned_any);
+  EXPECT_EQ(f.pruned.count(), 0u);
+  // A refusal of the fast pass skips what follows it in its sequence.
+  const FirstSet r = grammar::detail::first_of(seq(K::Begin, fast_peek(1, K::Colon), K::Paren, K::EParen), cx);
+  EXPECT_FALSE(r.pruned_any);
+  EXPECT_EQ(r.pruned.count(), 2u);
+  EXPECT_TRUE(r.pruned.test(static_cast<std::size_t>(K::Paren)));
+  EXPECT_TRUE(r.pruned.test(static_cast<std::size_t>(K::EParen)));
+  // Outside a sequence nothing tells what it skips.
+  EXPECT_TRUE(grammar::detail::first_of(fast_peek(1, K::Colon), cx).pruned_any);
+  // A call to something unknown may take and skip anything.
+  EXPECT_TRUE(grammar::detail::first_of(seq(K::Begin, [](TokenStream& s) -> Result<Piece> { return Piece(); }), cx).moves_any);
+}
+
+TEST(FirstSets, WhatTheFastPassSkipsInsideExpressionsTakesNoStatementKeyword) {
+  // The pass with error detail may refuse and shortcut inside expressions as the fast pass
+  // does, before any of these tokens: what it skips there can take none of them.
+  for (const void* rule : {first::key_of(&rules::expression_bp_parser), first::key_of(&rules::constant_expression_bp_parser)}) {
+    const FirstSet* f = first::set_of(rule);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->pruned_any);
+    EXPECT_FALSE(f->moves_any);
+    for (K k : {K::Assign, K::Always, K::AlwaysFf, K::Initial, K::Begin, K::End, K::Endmodule, K::Endcase, K::Case})
+      EXPECT_FALSE(f->pruned.test(static_cast<std::size_t>(k))) << static_cast<int>(k);
+  }
+}
+
+TEST(FirstSets, EveryEmptyPartShortcutIsSound) {
+  // Each part built empty at once where neither of its two tokens is next could take no other.
+  EXPECT_TRUE(first::empty_shortcuts_sound());
 }
 
 TEST(FirstSets, GrammarRules) {

@@ -182,7 +182,7 @@ TEST(Memo, EntriesAtOnePositionAreKeptApartByRuleArgumentAndContext) {
 TEST(Memo, EntryAndNodeSizes) {
   // Figures quoted in the design notes; a change here should be deliberate.
   EXPECT_EQ(sizeof(tarv_syntax::NodeRec), 20u);
-  EXPECT_LE(sizeof(MemoEntry), sizeof(void*) == 8 ? 48u : 44u);
+  EXPECT_LE(sizeof(MemoEntry), sizeof(void*) == 8 ? 64u : 60u);
 }
 
 }  // namespace

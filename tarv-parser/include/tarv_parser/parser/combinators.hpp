@@ -111,7 +111,9 @@ R alt_all(TokenStream& s, const Tuple& alternatives, std::index_sequence<I...>) 
       acc = std::move(f);
     } else if (acc->detailed() || f.detailed()) {
       acc = ParseFailure::or_(std::move(*acc), std::move(f));
-    }  // two bare Backtracks (the fast pass) merge into the first as it is
+    } else if (f.at > acc->at) {
+      acc->at = f.at;  // two bare Backtracks: only the position to merge
+    }
     return false;
   };
   (attempt(std::integral_constant<std::size_t, I>{}, std::get<I>(alternatives)) || ...);

@@ -23,7 +23,8 @@ inline Piece leaf(TokenStream& s, NodeKind kind, std::uint16_t variant = 0) {
 // The kind of the token after the next, when the fast pass may take a
 // shortcut at all.
 inline std::optional<TokenKind> fast_second(const TokenStream& s) {
-  if (s.exact_errors() || s.remaining() < 2) return std::nullopt;
+  if (s.remaining() < 2 || !s.may_prune()) return std::nullopt;
+  s.reached_here();  // a shortcut may follow: where the long way would have stood
   return s.tokens()[s.position() + 1].token.kind;
 }
 

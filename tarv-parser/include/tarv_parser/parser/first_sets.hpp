@@ -25,10 +25,31 @@ struct FirstSet {
   std::bitset<kTokenKindCount> tokens;
   bool nullable = false;  // may succeed consuming nothing
   bool any = false;       // may start with (or Cut at) any token
+  // Every token the part may take anywhere in it (look-aheads included), or
+  // any token at all: a part can only stand, and fail, at a position it
+  // reached by taking the tokens before it.
+  std::bitset<kTokenKindCount> moves;
+  bool moves_any = false;
+  // Every token that what the fast pass may skip inside the part (the rules
+  // it calls included) may take: the parts after each of its refusals, and
+  // what each of its shortcuts stands for. Where the pass with error detail
+  // stands inside the part, before a token of no such kind, and the furthest
+  // position its error is known to reach lies past that token, it may refuse
+  // and shortcut as the fast pass does: what it skips could only fail before
+  // that position.
+  std::bitset<kTokenKindCount> pruned;
+  bool pruned_any = false;
 
+  // May start anywhere; what it takes is still told by its parts.
   static FirstSet anything() {
     FirstSet f;
     f.nullable = f.any = true;
+    return f;
+  }
+  // A part the analysis cannot see into.
+  static FirstSet unknown() {
+    FirstSet f = anything();
+    f.moves_any = true;
     return f;
   }
   static FirstSet empty() {
@@ -39,6 +60,7 @@ struct FirstSet {
   static FirstSet token(TokenKind k) {
     FirstSet f;
     f.tokens.set(static_cast<std::size_t>(k));
+    f.moves.set(static_cast<std::size_t>(k));
     return f;
   }
   // Alternatives: either may start.
@@ -46,13 +68,27 @@ struct FirstSet {
     tokens |= o.tokens;
     nullable |= o.nullable;
     any |= o.any;
+    take_moves(o);
   }
   // Sequence: `o` starts the whole only where this part may be empty.
   void then(const FirstSet& o) {
+    take_moves(o);
     if (!nullable) return;
     tokens |= o.tokens;
     any |= o.any;
     nullable = o.nullable;
+  }
+  // What `o` takes and may skip, without its start.
+  void take_moves(const FirstSet& o) {
+    moves |= o.moves;
+    moves_any |= o.moves_any;
+    pruned |= o.pruned;
+    pruned_any |= o.pruned_any;
+  }
+  // What the fast pass may skip in a part that runs `o`: what `o` takes.
+  void skips(const FirstSet& o) {
+    pruned |= o.moves;
+    pruned_any |= o.moves_any;
   }
   bool operator==(const FirstSet&) const = default;
 };
@@ -113,10 +149,27 @@ const void* key_of(F* fn) noexcept {
 // In the fast pass, whether the rule registered as `r` can start at the
 // current token; always true with error detail.
 inline bool admits(const TokenStream& s, const Registration& r) {
-  if (s.exact_errors()) return true;
+  if (!s.may_refuse_at_once()) return true;
   const SpannedToken* next = s.peek();
   return r.gate().admits[next ? static_cast<std::size_t>(next->token.kind) : kTokenKindCount];
 }
+
+// The sets of the part that a memoised rule remembers (memo(rule, part), or a hand-written
+// function declared with TARV_MEMO_LIKE); null for a rule the analysis never met.
+const FirstSet* memo_set(const void* memo_rule);
+// Records them (MemoPart's analysis, and TARV_MEMO_LIKE).
+void record_memo(const void* memo_rule, const FirstSet& body);
+class MemoLike {
+ public:
+  MemoLike(const void* memo_rule, const void* fn);
+};
+
+// Whether every shortcut for an empty part (fast_empty_unless) was found sound: the part can
+// start with no token but its two, so where neither is next it fails at once, with errors at
+// that token alone. Analyses the rules first if need be.
+bool empty_shortcuts_sound();
+// Called by the analysis of a shortcut found unsound.
+void note_unsound_empty_shortcut() noexcept;
 
 // For tools and tests: the registered rules, and the analysed set of the rule
 // whose function is `fn` (null for a function with no registration).

@@ -147,13 +147,39 @@ TARV_GRAMMAR_INLINE Result<Piece> as_group(const P& p, TokenStream& s) {
 template <class P>
 first::FirstSet first_of(const P& p, const first::FirstCx& cx) {
   if constexpr (requires { p.first(cx); }) return p.first(cx);
-  else return first::FirstSet::anything();
+  else return first::FirstSet::unknown();
 }
+// A refusal of the fast pass: it skips what follows it in its sequence.
+template <class P>
+constexpr bool is_pruning_site() {
+  if constexpr (requires { P::kPruningSite; }) return P::kPruningSite;
+  else return false;
+}
+
 // The first set of parts run in order.
 template <class Tuple>
 first::FirstSet first_of_seq(const Tuple& parts, const first::FirstCx& cx) {
+  constexpr std::size_t n = std::tuple_size_v<Tuple>;
+  std::array<first::FirstSet, n> sets;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    ((sets[I] = first_of(std::get<I>(parts), cx)), ...);
+  }(std::make_index_sequence<n>{});
+  // From the last part back: what the parts after each refusal take is what it skips.
+  first::FirstSet after;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (
+        [&] {
+          constexpr std::size_t j = n - 1 - I;
+          if constexpr (is_pruning_site<std::tuple_element_t<j, Tuple>>()) {
+            sets[j].pruned_any = false;
+            sets[j].skips(after);
+          }
+          after.take_moves(sets[j]);
+        }(),
+        ...);
+  }(std::make_index_sequence<n>{});
   first::FirstSet r = first::FirstSet::empty();
-  std::apply([&](const auto&... p) { (r.then(first_of(p, cx)), ...); }, parts);
+  for (const first::FirstSet& f : sets) r.then(f);
   return r;
 }
 template <class Tuple>
@@ -166,6 +192,7 @@ template <std::size_t N>
 first::FirstSet first_of_kinds(const TokenKind (&kinds)[N]) {
   first::FirstSet r;
   for (const TokenKind k : kinds) r.tokens.set(static_cast<std::size_t>(k));
+  r.moves = r.tokens;
   return r;
 }
 
@@ -219,7 +246,7 @@ struct CallPart : Part {
   }
   first::FirstSet first(const first::FirstCx& cx) const {
     if constexpr (std::is_pointer_v<F> && std::is_function_v<std::remove_pointer_t<F>>) return cx.of(first::key_of(fn));
-    else return first::FirstSet::anything();
+    else return first::FirstSet::unknown();
   }
 };
 
@@ -333,7 +360,11 @@ struct ManyPart : Part {
   first::FirstSet first(const first::FirstCx& cx) const {
     first::FirstSet r = detail::first_of(element, cx);
     // An element that may be empty can end the parse with a Cut anywhere.
-    if (r.nullable) return first::FirstSet::anything();
+    if (r.nullable) {
+      first::FirstSet a = first::FirstSet::anything();
+      a.take_moves(r);
+      return a;
+    }
     r.nullable = true;
     return r;
   }
@@ -539,10 +570,17 @@ template <class F>
 struct TokenLeafPart : Part {
   NodeKind kind;
   F pick;  // int(const SpannedToken&): the variant, or -1 to refuse the token
+  std::array<TokenKind, 2> kinds;  // the only kinds pick may take (the rest are refused first)
+  std::uint8_t kind_count;
   std::optional<Label> label = std::nullopt;  // labelled(): expected on failure
+  bool takes_kind(TokenKind k) const {
+    for (std::uint8_t i = 0; i < kind_count; ++i)
+      if (kinds[i] == k) return true;
+    return false;
+  }
   Result<Piece> operator()(TokenStream& s) const {
     const SpannedToken* next = s.peek();
-    const int v = next ? pick(*next) : -1;
+    const int v = next && takes_kind(next->token.kind) ? pick(*next) : -1;
     if (v < 0) {
       if (label) return backtrack_here(s).add_context(*label);
       return backtrack_here(s);
@@ -554,16 +592,19 @@ struct TokenLeafPart : Part {
         .finish(kind, static_cast<std::uint16_t>(v));
   }
   first::FirstSet first(const first::FirstCx&) const {
-    first::FirstSet r;  // one token, of any kind pick takes
+    first::FirstSet r;  // one token, of a kind pick takes (by its text too)
     r.any = true;
+    for (std::uint8_t i = 0; i < kind_count; ++i) r.moves.set(static_cast<std::size_t>(kinds[i]));
     return r;
   }
 };
-// A leaf node of the next token, whose variant `pick(token)` chooses, or a
-// Backtrack with no expectation when it refuses the token (returns -1).
-template <class F>
-constexpr auto token_leaf(NodeKind kind, F pick) {
-  return TokenLeafPart<F>{{}, kind, pick, std::nullopt};
+// A leaf node of the next token, of one of the kinds given, whose variant
+// `pick(token)` chooses, or a Backtrack with no expectation when it refuses the
+// token (returns -1).
+template <class F, class... Ks>
+constexpr auto token_leaf(NodeKind kind, F pick, Ks... kinds) {
+  static_assert(sizeof...(Ks) >= 1 && sizeof...(Ks) <= 2);
+  return TokenLeafPart<F>{{}, kind, pick, {kinds...}, static_cast<std::uint8_t>(sizeof...(Ks)), std::nullopt};
 }
 
 // --- memo, look-ahead, labels, context
@@ -573,7 +614,11 @@ struct MemoPart : Part {
   const MemoRule* rule;
   P inner;
   Result<Piece> operator()(TokenStream& s) const { return memoized(s, *rule, 0, inner); }
-  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(inner, cx); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = detail::first_of(inner, cx);
+    first::record_memo(rule, r);
+    return r;
+  }
 };
 // p's outcome remembered by (rule, position, grammar context) and replayed exactly.
 template <class T>
@@ -586,13 +631,23 @@ constexpr auto memo(const MemoRule& rule, T&& p) {
 // refusals are such parts, each written as its check alone.
 template <class C>
 struct CheckPart : Part {
+  static constexpr bool kPruningSite = requires { C::kPrunes; };
   C check;
   TARV_GRAMMAR_INLINE bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const { return check(s, fail); }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
   first::FirstSet first(const first::FirstCx& cx) const {
-    // Consumes nothing; a check that runs a part could stop the parse only with a Cut of it.
+    // Consumes nothing, but a check that runs a part moves over that part's first tokens
+    // (and comes back): a rule whose first token none of its parts can take then fails
+    // with errors at that token alone. It could stop the parse only with a Cut of the part.
     first::FirstSet r = first::FirstSet::empty();
-    if constexpr (requires { check.inner; }) r.any = detail::first_of(check.inner, cx).any;
+    if constexpr (requires { check.inner; }) {
+      const first::FirstSet inner = detail::first_of(check.inner, cx);
+      r.tokens = inner.tokens;
+      r.any = inner.any;
+      r.take_moves(inner);
+    }
+    // A refusal's own set says nothing of what it skips: the sequence around it tells.
+    if constexpr (requires { C::kPrunes; }) r.pruned_any = true;
     return r;
   }
 };
@@ -706,6 +761,7 @@ constexpr std::array<bool, lexer::tokens::kTokenKindCount> kAssignmentOperators 
 namespace checks {
 
 struct FastNeedsAhead {
+  static constexpr bool kPrunes = true;  // refuses in the fast pass only
   TokenKind kind;
   TokenKind other;  // a second kind that will do, or `kind` again
   // When set, one of these must come right after that token.
@@ -722,7 +778,7 @@ struct FastNeedsAhead {
     return false;
   }
   bool operator()(TokenStream& s, ParseFailure& fail) const {
-    if (s.exact_errors()) return true;
+    if (!s.may_prune()) return true;
     const auto tokens = s.tokens();
     const std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
     for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
@@ -749,10 +805,11 @@ struct FastNeedsAhead {
 };
 
 struct FastPeek {
+  static constexpr bool kPrunes = true;  // refuses in the fast pass only
   std::uint32_t offset;
   TokenKind kind;
   bool operator()(TokenStream& s, ParseFailure& fail) const {
-    if (s.exact_errors()) return true;
+    if (!s.may_prune()) return true;
     if (s.remaining() > offset && s.tokens()[s.position() + offset].token.kind == kind) return true;
     fail = backtrack_here(s);
     return false;
@@ -760,10 +817,11 @@ struct FastPeek {
 };
 
 struct FastAfterIdentifier {
+  static constexpr bool kPrunes = true;  // refuses in the fast pass only
   TokenKind kind;
   TokenKind other;
   bool operator()(TokenStream& s, ParseFailure& fail) const {
-    if (s.exact_errors() || s.remaining() < 2) return true;
+    if (s.remaining() < 2 || !s.may_prune()) return true;
     const auto tokens = s.tokens();
     const TokenKind first = tokens[s.position()].token.kind;
     if (first != K::SimpleIdentifier && first != K::EscapedIdentifier) return true;
@@ -775,8 +833,9 @@ struct FastAfterIdentifier {
 };
 
 struct FastNotRange {
+  static constexpr bool kPrunes = true;  // refuses in the fast pass only
   bool operator()(TokenStream& s, ParseFailure& fail) const {
-    if (s.exact_errors() || !holds_range(s)) return true;
+    if (!holds_range(s) || !s.may_prune()) return true;
     fail = backtrack_here(s);
     return false;
   }
@@ -885,6 +944,11 @@ constexpr auto in_context(Context flags, Ts&&... xs) {
   return InContextPart<group_t<Ts...>>{{}, flags, group(std::forward<Ts>(xs)...)};
 }
 
+namespace detail {
+template <class F, class T>
+first::FirstSet hand_written(const F& first_like, const T& takes_like, bool prunes, const first::FirstCx& cx);
+}  // namespace detail
+
 // A hand-written step whose first set is that of `first_like`, combinators
 // that start wherever the step can: the analysis cannot see into the step.
 template <class F, class P>
@@ -892,11 +956,50 @@ struct StartsLikePart : Part {
   F first_like;
   P inner;
   Result<Piece> operator()(TokenStream& s) const { return inner(s); }
-  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(first_like, cx); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    // Starts as `first_like` says; takes what the step takes.
+    first::FirstSet r = detail::first_of(first_like, cx);
+    const first::FirstSet step = detail::first_of(inner, cx);
+    r.moves = step.moves;
+    r.moves_any = step.moves_any;
+    r.pruned = step.pruned;
+    r.pruned_any = step.pruned_any;
+    return r;
+  }
 };
 template <class F, class T>
 constexpr auto starts_like(F&& first_like, T&& step) {
   return StartsLikePart<lifted_t<F>, lifted_t<T>>{{}, lift(std::forward<F>(first_like)), lift(std::forward<T>(step))};
+}
+
+// A hand-written step that starts like `first_like` (or anywhere, `taking` alone) and takes
+// what `takes_like` takes: combinators over every rule and token the step and its helpers
+// call or match. Refusals of the fast pass in the step (`prunes`) skip what the step takes.
+template <class F, class T, class P>
+struct TakingPart : Part {
+  F first_like;
+  T takes_like;
+  P inner;
+  bool prunes;
+  Result<Piece> operator()(TokenStream& s) const { return inner(s); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    return detail::hand_written(first_like, takes_like, prunes, cx);
+  }
+};
+template <class F, class T, class P>
+constexpr auto starts_like(F&& first_like, P&& step, T&& takes_like, bool prunes = false) {
+  return TakingPart<lifted_t<F>, lifted_t<T>, lifted_t<P>>{
+      {}, lift(std::forward<F>(first_like)), lift(std::forward<T>(takes_like)), lift(std::forward<P>(step)), prunes};
+}
+namespace detail {
+struct StartsAnywhere : Part {
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::anything(); }
+};
+}  // namespace detail
+template <class P, class T>
+constexpr auto taking(T&& takes_like, P&& step) {
+  return TakingPart<detail::StartsAnywhere, lifted_t<T>, lifted_t<P>>{
+      {}, {}, lift(std::forward<T>(takes_like)), lift(std::forward<P>(step)), false};
 }
 
 // A part that may match nothing, with a shortcut for the fast pass: where the
@@ -912,13 +1015,23 @@ struct FastEmptyPart : Part {
   P inner;
   E empty;
   Result<Piece> operator()(TokenStream& s) const {
-    if (!s.exact_errors()) {
+    if (s.may_shortcut_empty()) {
       const SpannedToken* next = s.peek();
-      if (!next || (next->token.kind != a && next->token.kind != b)) return empty(s);
+      if (!next || (next->token.kind != a && next->token.kind != b)) {
+        s.reached_here();  // where the part would have failed and noted its errors
+        return empty(s);
+      }
     }
     return inner(s);
   }
-  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(inner, cx); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = detail::first_of(inner, cx);
+    first::FirstSet others = r;
+    others.tokens.reset(static_cast<std::size_t>(a));
+    others.tokens.reset(static_cast<std::size_t>(b));
+    if (r.any || others.tokens.any()) first::note_unsound_empty_shortcut();
+    return r;
+  }
 };
 template <class T, class E>
 constexpr auto fast_empty_unless(TokenKind a, TokenKind b, E empty, T&& inner) {
@@ -935,12 +1048,17 @@ struct FastShortcutPart : Part {
   std::optional<Piece> (*shortcut)(TokenStream&);
   P inner;
   Result<Piece> operator()(TokenStream& s) const {
-    if (!s.exact_errors()) {
+    if (s.may_prune()) {
+      s.reached_here();
       if (std::optional<Piece> p = shortcut(s)) return *p;
     }
     return inner(s);
   }
-  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of(inner, cx); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = detail::first_of(inner, cx);
+    r.skips(r);  // the shortcut stands for the whole inner part
+    return r;
+  }
 };
 template <class T>
 constexpr auto fast_shortcut(std::optional<Piece> (*shortcut)(TokenStream&), T&& inner) {
@@ -981,6 +1099,40 @@ constexpr auto end_label(T&& name) {
   return opt(K::Colon, std::forward<T>(name));
 }
 
+// For TARV_FIRST_TAKES: every kind of a table (the operators a hand-written loop takes).
+template <std::size_t N>
+struct TakesKinds : Part {
+  const std::array<TokenKind, N>* kinds;
+  first::FirstSet first(const first::FirstCx&) const {
+    first::FirstSet r;
+    for (const TokenKind k : *kinds) r.tokens.set(static_cast<std::size_t>(k));
+    r.moves = r.tokens;
+    return r;
+  }
+};
+template <std::size_t N>
+constexpr TakesKinds<N> takes_kinds(const std::array<TokenKind, N>& kinds) {
+  return {{}, &kinds};
+}
+
+namespace detail {
+// What a hand-written function takes when nothing says: anything.
+struct TakesAnything : Part {
+  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::unknown(); }
+};
+template <class F, class T>
+first::FirstSet hand_written(const F& first_like, const T& takes_like, bool prunes, const first::FirstCx& cx) {
+  first::FirstSet r = first_of(first_like, cx);
+  const first::FirstSet takes = first_of(takes_like, cx);
+  r.moves = takes.moves;
+  r.moves_any = takes.moves_any;
+  r.pruned = takes.pruned;
+  r.pruned_any = takes.pruned_any;
+  if (prunes) r.skips(takes);
+  return r;
+}
+}  // namespace detail
+
 }  // namespace tarv_parser::parser::grammar
 
 #undef TARV_GRAMMAR_INLINE
@@ -991,6 +1143,17 @@ constexpr auto end_label(T&& name) {
     ::tarv_parser::parser::first::key_of(&function),                                                 \
         [](const ::tarv_parser::parser::first::FirstCx& cx) {                                        \
           return ::tarv_parser::parser::grammar::detail::first_of((__VA_ARGS__), cx);                \
+        },                                                                                           \
+        #function                                                                                    \
+  }
+// The same for a hand-written function: it starts like `first_like`, and takes
+// what `takes_like` takes (`prunes`: it holds refusals or shortcuts of the fast
+// pass).
+#define TARV_HAND_REGISTRATION(var, function, prunes, first_like, takes_like)                         \
+  const ::tarv_parser::parser::first::Registration var {                                             \
+    ::tarv_parser::parser::first::key_of(&function),                                                 \
+        [](const ::tarv_parser::parser::first::FirstCx& cx) {                                        \
+          return ::tarv_parser::parser::grammar::detail::hand_written(first_like, takes_like, prunes, cx); \
         },                                                                                           \
         #function                                                                                    \
   }
@@ -1005,16 +1168,35 @@ constexpr auto end_label(T&& name) {
   TARV_FIRST_REGISTRATION(TARV_PARSER_CAT(function, _first_), function, TARV_PARSER_CAT(function, _body_)); \
   }                                                                                                  \
   ::tarv_parser::parser::Result<::tarv_parser::parser::Piece> function(::tarv_parser::parser::TokenStream& s) { \
-    if (!::tarv_parser::parser::first::admits(s, TARV_PARSER_CAT(function, _first_))) [[unlikely]]  \
-      return ::tarv_parser::parser::ParseFailure::bare(::tarv_parser::parser::ParseFailure::Kind::Backtrack); \
+    if (!::tarv_parser::parser::first::admits(s, TARV_PARSER_CAT(function, _first_))) [[unlikely]] { \
+      s.reached_here();                                                                              \
+      return ::tarv_parser::parser::ParseFailure::bare(::tarv_parser::parser::ParseFailure::Kind::Backtrack, s.position()); \
+    }                                                                                                \
     return TARV_PARSER_CAT(function, _body_)(s);                                                     \
   }
 #define TARV_RULE(name, ...) TARV_RULE_FN(name##_parser, __VA_ARGS__)
 
 // TARV_FIRST(function, parts): declares the first set of a hand-written rule
 // function as that of `parts` (combinators that start as the function does),
-// so that rules calling it are not taken to start with anything.
-#define TARV_FIRST(function, ...) \
-  namespace {                     \
-  TARV_FIRST_REGISTRATION(TARV_PARSER_CAT(tarv_first_, __LINE__), function, __VA_ARGS__); \
+// so that rules calling it are not taken to start with anything. What it takes
+// stays unknown: it may take any token.
+#define TARV_FIRST(function, ...)                                                                   \
+  namespace {                                                                                       \
+  TARV_HAND_REGISTRATION(TARV_PARSER_CAT(tarv_first_, __LINE__), function, false, (__VA_ARGS__),    \
+                         ::tarv_parser::parser::grammar::detail::TakesAnything{});                  \
+  }
+// TARV_MEMO_LIKE(memo_rule, function): a hand-written function remembers its outcomes under
+// `memo_rule` (memoized(s, memo_rule, ...)) and takes what the function's declaration says.
+#define TARV_MEMO_LIKE(memo_rule, function)                                                          \
+  namespace {                                                                                        \
+  const ::tarv_parser::parser::first::MemoLike TARV_PARSER_CAT(tarv_memo_like_, __LINE__){           \
+      &(memo_rule), ::tarv_parser::parser::first::key_of(&function)};                                \
+  }
+// TARV_FIRST_TAKES(function, prunes, first_like, takes_like): the same, with
+// every token the function may take: those `takes_like` takes (combinators
+// over everything the function and its helpers call or match). `prunes`: the
+// function refuses or shortcuts in the fast pass.
+#define TARV_FIRST_TAKES(function, prunes, first_like, takes_like)                                  \
+  namespace {                                                                                       \
+  TARV_HAND_REGISTRATION(TARV_PARSER_CAT(tarv_first_, __LINE__), function, prunes, first_like, takes_like); \
   }

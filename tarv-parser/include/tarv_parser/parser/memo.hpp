@@ -23,8 +23,8 @@ enum class MemoOutcome : std::uint8_t { Success, Backtrack, Cut };
 
 inline constexpr std::uint32_t kNoMemoError = 0xffffffffu;
 
-// 48 bytes on a 64-bit build (44 on 32-bit), plus the node ids of a success
-// (usually one) and, in the exact pass only, copies of the failure's and the
+// 64 bytes on a 64-bit build (60 on 32-bit), plus the node ids of a success
+// (usually one) and, where errors are built, copies of the failure's and the
 // notes' errors.
 struct MemoEntry {
   const MemoRule* rule = nullptr;  // with arg and context, the key at its start position
@@ -32,10 +32,14 @@ struct MemoEntry {
   std::uint32_t end = 0;
   PackedSpan span;
   // Success: the first of the node ids in refs. Failure: the index of its
-  // error in errors, or kNoMemoError (fast pass).
+  // error in errors, or kNoMemoError where none was built.
   std::uint32_t first = kNoMemoError;
   std::uint32_t refs_count = 0;
-  std::uint32_t note = kNoMemoError;  // index into errors (exact pass)
+  std::uint32_t note = kNoMemoError;  // index into errors, where one was built
+  std::uint32_t fail_at = 0;  // a failure's position (ParseFailure::at)
+  std::uint32_t note_at = 0;  // the furthest position the call noted
+  std::uint32_t reach = 0;    // TokenStream::reach() over the call
+  bool exact = false;         // recorded by a pass with error detail
   MemoOutcome outcome = MemoOutcome::Success;
   Context context = Context::None;  // part of the key: the flags in force at the call
   std::uint32_t next = 0;  // the entry recorded before it at the same position, plus one
@@ -77,7 +81,7 @@ namespace memo_detail {
 Result<Piece> replay(TokenStream& s, const MemoEntry& e);
 void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
             std::uint32_t pending_base, Tree::Mark tree_base, const Result<Piece>& r,
-            const VerboseError* note);
+            const VerboseError* note, std::uint32_t note_at, std::uint32_t reach);
 }  // namespace memo_detail
 
 // Runs `body(s)` for `rule` at the current position with `arg`, or replays a
@@ -88,16 +92,33 @@ Result<Piece> memoized(TokenStream& s, const MemoRule& rule, std::uint32_t arg, 
   TARV_STACK_GUARD(s, rule.name);
   if (!s.memo_enabled()) return body(s);
   const std::uint32_t start = s.position();
-  if (const MemoEntry* e = s.memo().find(&rule, start, arg, s.context())) return memo_detail::replay(s, *e);
+  const bool exact = s.exact_errors();
+  // The pass with error detail replays its own outcomes, and those of the fast pass that could
+  // hold no error it keeps.
+  if (const MemoEntry* e = s.memo().find(&rule, start, arg, s.context()))
+    if (!exact || e->exact || s.may_replay(*e)) return memo_detail::replay(s, *e);
   const std::uint32_t base = s.pending_size();
   const Tree::Mark tree_base = s.tree().mark();
-  const bool exact = s.exact_errors();
+  TokenStream::Bound* outer = exact ? s.enter_memo_rule(&rule) : nullptr;
+  const std::uint32_t reach_before = s.reach();
+  s.set_reach(0);
+  // The call's notes, collected apart so that a memo hit can replay them: their furthest
+  // position always, their error where errors are built.
+  const std::uint32_t noted_before = s.noted_at();
+  s.set_noted_at(0);
   if (exact) s.push_note_frame();
   Result<Piece> r = body(s);
+  const std::uint32_t noted = s.noted_at();
+  const std::uint32_t reach = s.reach();
   std::unique_ptr<VerboseError> note;
-  if (exact) note = s.pop_note_frame();
-  memo_detail::record(s, rule, start, arg, base, tree_base, r, note.get());
-  s.note(std::move(note));
+  if (exact) {
+    note = s.pop_note_frame();
+    s.leave_memo_rule(outer);
+  }
+  memo_detail::record(s, rule, start, arg, base, tree_base, r, note.get(), noted, reach);
+  s.set_noted_at(noted_before);
+  s.set_reach(reach > reach_before ? reach : reach_before);
+  s.note(std::move(note), noted);
   return r;
 }
 

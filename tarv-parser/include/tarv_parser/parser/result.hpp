@@ -21,17 +21,25 @@ struct ParseFailure {
   enum class Kind : std::uint8_t { Backtrack, Cut, Incomplete };
 
   Kind kind = Kind::Backtrack;
+  // Where the failure stands, as a token index (the end of the input is the
+  // token count): the furthest of the errors merged into it, kept also where
+  // no error is built, so that a failed fast pass knows how far its error
+  // reaches at least.
+  std::uint32_t at = 0;
   // The error, kept out of line so that failures stay small on the stack and
-  // cheap to pass back through every rule. Null while the parser runs without
-  // building errors (its fast first pass); appending context then does nothing.
+  // cheap to pass back through every rule. Null where no error is built (the
+  // fast first pass, and errors that the final merge would drop); appending
+  // context then does nothing.
   std::unique_ptr<VerboseError> detail;
 
-  static ParseFailure backtrack(VerboseError e) {
-    return {Kind::Backtrack, std::make_unique<VerboseError>(std::move(e))};
+  static ParseFailure backtrack(VerboseError e, std::uint32_t at = 0) {
+    return {Kind::Backtrack, at, std::make_unique<VerboseError>(std::move(e))};
   }
-  static ParseFailure cut(VerboseError e) { return {Kind::Cut, std::make_unique<VerboseError>(std::move(e))}; }
-  // A failure of the fast pass: the kind alone.
-  static ParseFailure bare(Kind k) { return {k, nullptr}; }
+  static ParseFailure cut(VerboseError e, std::uint32_t at = 0) {
+    return {Kind::Cut, at, std::make_unique<VerboseError>(std::move(e))};
+  }
+  // A failure without its error: the kind and the position alone.
+  static ParseFailure bare(Kind k, std::uint32_t at = 0) { return {k, at, nullptr}; }
 
   bool is_backtrack() const noexcept { return kind == Kind::Backtrack; }
   bool is_cut() const noexcept { return kind == Kind::Cut; }
@@ -41,12 +49,17 @@ struct ParseFailure {
   const VerboseError& error() const noexcept { return *detail; }
 
   // Two Backtracks merge their errors; otherwise the first Cut in argument
-  // order wins unchanged (an Incomplete would beat both).
+  // order wins unchanged (an Incomplete would beat both). An error not built
+  // stands before every built one it may meet (it is before the furthest
+  // position already known, which every built one reaches), so a built error
+  // wins over it.
   static ParseFailure or_(ParseFailure a, ParseFailure b) {
     if (a.kind == Kind::Incomplete) return a;
     if (b.kind == Kind::Incomplete) return b;
     if (a.kind == Kind::Backtrack && b.kind == Kind::Backtrack) {
+      a.at = a.at > b.at ? a.at : b.at;
       if (a.detail && b.detail) a.detail->or_in_place(std::move(*b.detail));
+      else if (b.detail) a.detail = std::move(b.detail);
       return a;
     }
     return a.kind == Kind::Cut ? std::move(a) : std::move(b);

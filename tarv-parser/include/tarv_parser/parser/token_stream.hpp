@@ -22,6 +22,11 @@ using tarv_syntax::metadata::Metadata;
 using tarv_syntax::metadata::PackedSpan;
 
 class MemoTable;
+struct MemoEntry;
+struct MemoRule;
+namespace first {
+struct FirstSet;
+}
 
 // A binding power: operators are taken while their left power is at least the
 // caller's minimum.
@@ -92,19 +97,79 @@ class TokenStream {
 
   // --- errors
   bool exact_errors() const noexcept { return options_.exact_errors; }
-  // Notes a swallowed failure: stored in the slot, or merged into it.
-  void note(VerboseError&& e);
-  void note(std::unique_ptr<VerboseError> e) {
-    if (e) note_detail(std::move(e));  // the fast pass has none: nothing to call
+  // Whether a failure at token `at` gets its error built: in the pass with
+  // error detail, unless it stands before the furthest position the parse's
+  // error is already known to reach (the final merge keeps only the furthest
+  // errors, so one before that position could only be dropped).
+  bool builds_error_at(std::uint32_t at) const noexcept { return options_.exact_errors && at >= dead_below_; }
+  // Whether a part may be refused, or built empty, at once from the current token alone, as
+  // the fast pass does, where it would otherwise fail with errors at this token only (the
+  // first sets say so): no error at this token is built anyway. Empty parts' shortcuts also
+  // need their first sets checked (first::empty_shortcuts_sound).
+  bool may_refuse_at_once() const noexcept { return !options_.exact_errors || pos_ < dead_below_; }
+  bool may_shortcut_empty() const noexcept { return !options_.exact_errors || (pos_ < dead_below_ && empty_shortcuts_); }
+  // Whether a refusal or shortcut of the fast pass may be taken here: always in the fast pass;
+  // with error detail, where everything it skips could take only tokens before a barrier that
+  // stands before the furthest position known (see first::FirstSet::pruned), which the
+  // innermost memoised rule's analysis tells.
+  bool may_prune() const {
+    if (!options_.exact_errors) return true;
+    return pos_ < dead_below_ && bound_ != nullptr && barrier_of(*bound_, pos_) < dead_below_;
   }
+
+  // --- where the fast pass went (so that a pass with error detail may replay its outcomes)
+  // The furthest position a failure was made at, or a part refused or shortcut at once: where
+  // a pass with error detail could make errors, apart from what refusals skip.
+  void reached(std::uint32_t at) const noexcept {
+    if (at > reach_) reach_ = at;
+  }
+  void reached_here() const noexcept { reached(pos_); }
+  std::uint32_t reach() const noexcept { return reach_; }
+  void set_reach(std::uint32_t at) noexcept { reach_ = at; }
+  // After a fast pass that failed: the same stream again, from the start, with error detail,
+  // errors before `error_at_least` not built (prune_errors_before), and the fast pass's
+  // remembered outcomes replayed wherever they could only hold errors before it.
+  void restart_with_errors(std::uint32_t error_at_least);
+  // A memoised rule's bounds, for its calls in the pass with error detail: what the fast pass
+  // may skip inside it, and a cache of the last barrier found.
+  struct Bound {
+    const first::FirstSet* set = nullptr;  // null: unknown, nothing may be skipped
+    std::uint32_t from = 1;  // every position in [from, barrier] has `barrier` as its next barrier
+    std::uint32_t barrier = 0;
+  };
+  Bound* enter_memo_rule(const MemoRule* rule);
+  void leave_memo_rule(Bound* outer) noexcept { bound_ = outer; }
+  // Whether an outcome the fast pass remembered may be replayed, without its errors, in the
+  // pass with error detail: every error it stands for is before the furthest position known.
+  bool may_replay(const MemoEntry& e);
+  // Notes a swallowed failure: stored in the slot, or merged into it.
   void note(ParseFailure&& f) {
-    if (f.detail) note_detail(std::move(f.detail));
+    if (f.at > noted_at_) noted_at_ = f.at;
+    if (f.detail) note_detail(std::move(f.detail), f.at);
+  }
+  // The same for a failure noted earlier (a memo hit replays it), at token `at`.
+  void note(std::unique_ptr<VerboseError> e, std::uint32_t at) {
+    if (at > noted_at_) noted_at_ = at;
+    if (e) note_detail(std::move(e), at);
   }
   // The furthest failure noted so far (read by the parse entry); null when none.
   std::unique_ptr<VerboseError>& slot() noexcept { return notes_.front(); }
+  // The furthest position noted since the innermost memoised call began (or
+  // since the start), with or without an error built.
+  std::uint32_t noted_at() const noexcept { return noted_at_; }
+  void set_noted_at(std::uint32_t at) noexcept { noted_at_ = at; }
   // Memoised calls collect their own notes so that a memo hit can replay them.
   void push_note_frame() { notes_.emplace_back(); }
   std::unique_ptr<VerboseError> pop_note_frame();
+  // For a pass with error detail after a failed fast one: `at` (a token index,
+  // or the token count for the end of the input) is a position the final
+  // error reaches at least. From then on errors before it are not built, and
+  // the bound rises with every error noted further on. Only for token lists
+  // whose spans never go back (spans_never_go_back), where token order is
+  // the order of error positions.
+  void prune_errors_before(std::uint32_t at);
+  // Whether each token's span is at or after the span of the one before it.
+  static bool spans_never_go_back(std::span<const SpannedToken> tokens);
 
   // --- tree
   Tree& tree() noexcept { return tree_; }
@@ -133,7 +198,11 @@ class TokenStream {
   void set_context(Context c) noexcept { context_ = c; }
 
  private:
-  void note_detail(std::unique_ptr<VerboseError> e);
+  void note_detail(std::unique_ptr<VerboseError> e, std::uint32_t at);
+  void raise_known(std::uint32_t at);
+  // The first position from `at` whose token no skipped part may take (the token count when
+  // none before the end; only searched up to the furthest position known).
+  std::uint32_t barrier_of(Bound& b, std::uint32_t at) const;
   std::uint32_t find_closer(std::uint32_t i);
 
   std::span<const SpannedToken> tokens_;
@@ -145,6 +214,17 @@ class TokenStream {
   Options options_;
   std::uint32_t pos_ = 0;
   std::vector<std::unique_ptr<VerboseError>> notes_;
+  std::uint32_t noted_at_ = 0;
+  // Pruning errors (prune_errors_before): whether on, the furthest position
+  // known, and the first token whose span is that position's (errors before
+  // it are not built).
+  bool pruning_ = false;
+  bool empty_shortcuts_ = false;
+  std::uint32_t known_ = 0;
+  std::uint32_t dead_below_ = 0;
+  mutable std::uint32_t reach_ = 0;
+  Bound* bound_ = nullptr;  // the innermost memoised rule's, in the pass with error detail
+  std::vector<std::pair<const void*, std::unique_ptr<Bound>>> bounds_;
   Tree tree_;
   std::vector<NodeId> pending_;
   std::unique_ptr<MemoTable> memo_;

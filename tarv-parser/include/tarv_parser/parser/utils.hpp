@@ -10,13 +10,20 @@ namespace tarv_parser::parser {
 // does not move. In the fast pass the error stays empty.
 VerboseError from_input(const TokenStream& s);
 
-// A Backtrack at the current position with no expectation (kind alone in the fast pass).
+// A Backtrack at the current position with no expectation: its position alone
+// in the fast pass, and where the error could only be dropped by the final
+// merge (see TokenStream::builds_error_at).
 inline ParseFailure backtrack_here(const TokenStream& s) {
-  return s.exact_errors() ? ParseFailure::backtrack(from_input(s))
-                          : ParseFailure::bare(ParseFailure::Kind::Backtrack);
+  const std::uint32_t at = s.position();
+  s.reached(at);
+  return s.builds_error_at(at) ? ParseFailure::backtrack(from_input(s), at)
+                               : ParseFailure::bare(ParseFailure::Kind::Backtrack, at);
 }
+// A Cut's error is the parse's whole error, so it is built wherever errors are.
 inline ParseFailure cut_here(const TokenStream& s) {
-  return s.exact_errors() ? ParseFailure::cut(from_input(s)) : ParseFailure::bare(ParseFailure::Kind::Cut);
+  const std::uint32_t at = s.position();
+  s.reached(at);
+  return s.exact_errors() ? ParseFailure::cut(from_input(s), at) : ParseFailure::bare(ParseFailure::Kind::Cut, at);
 }
 
 }  // namespace tarv_parser::parser

@@ -45,7 +45,7 @@ OsResult<ErrorReport> preprocessor_error_report(const preprocessor::error::Prepr
 
 // The "expected" part of a parse error's message: the distinct expectations in
 // order of first appearance, as "a", "a, or b", "a, b, or c"; "something else" for none.
-std::string expected_text(const std::vector<error::Expectation>& expected);
+std::string expected_text(const error::ExpectationList& expected);
 
 // The same from the texts of the distinct expectations, already in order.
 std::string join_expected(std::span<const std::string> texts);

@@ -60,7 +60,8 @@ TARV_RULE(procedural_timing_control_statement,
 
 TARV_RULE(clocking_event,
           alt(node(ClockingEventVariant::EventExpression, K::At, K::Paren, event_expression_parser, K::EParen),
-              starts_like(K::At, clocking_event_name)))
+              starts_like(K::At, clocking_event_name,
+                          seq(K::At, package_scope_parser, identifier_parser, hierarchical_identifier_parser))))
 
 // Right-recursive: the left operand of `or` and `,` is one basic event
 // expression, the right operand the whole rest.

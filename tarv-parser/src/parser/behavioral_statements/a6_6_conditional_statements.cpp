@@ -37,5 +37,7 @@ Result<Piece> expression_or_cond_pattern_parser(TokenStream& s) {
   s.note(std::move(f));
   return wrap(s, e, V::Expression);
 }
+TARV_FIRST_TAKES(expression_or_cond_pattern_parser, false, expression_parser,
+                 seq(expression_parser, K::Matches, arg(pattern_bp_parser, 0)))
 
 }  // namespace tarv_parser::parser::behavioral_statements::conditional_statements

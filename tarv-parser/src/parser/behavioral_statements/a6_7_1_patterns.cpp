@@ -29,14 +29,16 @@ TARV_RULE(pattern,
 
 // The pattern after `matches` in an expression: the same forms, its constant
 // expression stopping at the caller's binding power; nested patterns are full.
-Result<Piece> pattern_bp_parser(TokenStream& s, BindingPower min) {
-  const auto forms = alt(node(PV::Parenthesised, parenthesised(pattern_parser)),
-                         node(PV::VariableIdentifier, K::Period, variable_identifier_parser),
-                         node(PV::Wildcard, K::Period, K::Star),
-                         node(PV::ConstantExpression, arg(constant_expression_bp_parser, min)),
-                         tagged_pattern_arm_parser, pattern_list_arm_parser, member_pattern_list_arm_parser);
-  return forms(s);
+template <class Min>
+constexpr auto pattern_forms(Min min) {
+  return alt(node(PV::Parenthesised, parenthesised(pattern_parser)),
+             node(PV::VariableIdentifier, K::Period, variable_identifier_parser), node(PV::Wildcard, K::Period, K::Star),
+             node(PV::ConstantExpression, arg(constant_expression_bp_parser, min)), tagged_pattern_arm_parser,
+             pattern_list_arm_parser, member_pattern_list_arm_parser);
 }
+
+Result<Piece> pattern_bp_parser(TokenStream& s, BindingPower min) { return pattern_forms(min)(s); }
+TARV_FIRST_TAKES(pattern_bp_parser, false, pattern_forms(BindingPower{0}), pattern_forms(BindingPower{0}))
 
 // The optional pattern is tried whatever follows the member name.
 TARV_RULE(tagged_pattern_arm, node(PV::Tagged, K::Tagged, member_identifier_parser, opt(pattern_parser)))

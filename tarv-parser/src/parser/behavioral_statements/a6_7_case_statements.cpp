@@ -53,7 +53,10 @@ Result<Piece> case_statement_parser(TokenStream& s) {
                Piece(end));
 }
 
-TARV_FIRST(case_statement_parser, seq(opt(unique_priority_parser), case_keyword_parser))
+TARV_FIRST_TAKES(case_statement_parser, false, seq(opt(unique_priority_parser), case_keyword_parser),
+                 seq(opt(unique_priority_parser), case_keyword_parser, K::Paren, case_expression_parser, K::EParen,
+                     case_item_parser, K::Matches, case_pattern_item_parser, K::Inside, case_inside_item_parser,
+                     K::Endcase))
 
 TARV_RULE(case_keyword, keywords(CaseKeywordVariant{}, K::Case, K::Casez, K::Casex))
 

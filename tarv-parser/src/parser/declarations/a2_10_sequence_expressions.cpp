@@ -126,9 +126,16 @@ Result<Piece> sequence_expr_bp_parser(TokenStream& s, BindingPower min_bp, bool 
 
 Result<Piece> sequence_expr_parser(TokenStream& s) { return sequence_expr_bp_parser(s, 0, true); }
 
-TARV_FIRST(operand_expression, expression_or_dist_once)
-TARV_FIRST(sequence_expr_bp_parser, alt(expression_or_dist_once, basic_sequence_expr_parser))
-TARV_FIRST(sequence_expr_parser, alt(expression_or_dist_once, basic_sequence_expr_parser))
+// Everything a sequence expression's loop takes: its operands and operators, and itself again.
+constexpr auto kSequenceExprTakes =
+    seq(expression_or_dist_once, K::Throughout, basic_sequence_expr_parser, cycle_delay_range_parser, K::Within,
+        K::Intersect, K::And, K::Or, sequence_expr_parser);
+TARV_FIRST_TAKES(operand_expression, false, expression_or_dist_once, expression_or_dist_once)
+TARV_FIRST_TAKES(sequence_expr_bp_parser, false, alt(expression_or_dist_once, basic_sequence_expr_parser),
+                 kSequenceExprTakes)
+TARV_MEMO_LIKE(kSequenceExpr, sequence_expr_bp_parser)
+TARV_FIRST_TAKES(sequence_expr_parser, false, alt(expression_or_dist_once, basic_sequence_expr_parser),
+                 kSequenceExprTakes)
 
 // The non-infix forms, in try order. The expression form comes before the
 // parenthesised one, so `(a)` is an expression; a name with arguments is read

@@ -38,7 +38,7 @@ bool may_start_with_named_type(const TokenStream& s) {
 // when the type is implicit and `var` is absent: `x = 1;` is an assignment,
 // not a declaration of x.
 Result<Piece> variable_data_declaration(TokenStream& s) {
-  if (!s.exact_errors() && !may_start_with_named_type(s)) return backtrack_here(s);
+  if (!may_start_with_named_type(s) && s.may_prune()) return backtrack_here(s);
   const Checkpoint start = s.checkpoint();
   TARV_TRY(decl, kVariableForm(s));
   std::uint32_t at = start.position;
@@ -56,6 +56,9 @@ Result<Piece> variable_data_declaration(TokenStream& s) {
 }
 
 }  // namespace
+
+// Refused at once by the fast pass where no named type can start.
+TARV_FIRST_TAKES(variable_data_declaration, true, kVariableForm, kVariableForm)
 
 TARV_RULE(data_declaration,
   alt(starts_like(kVariableForm, variable_data_declaration),

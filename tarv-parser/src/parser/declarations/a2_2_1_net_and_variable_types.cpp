@@ -75,17 +75,23 @@ template <class Look>
 struct LookDeclaratorPart : grammar::Part {
   Look look;
   bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
-    if (!s.exact_errors() && s.remaining() >= 2) {
+    if (s.remaining() >= 2 && s.may_prune()) {
       const auto tokens = s.tokens();
       const TokenKind name = tokens[s.position()].token.kind;
       const TokenKind after = tokens[s.position() + 1].token.kind;
-      if ((name == K::SimpleIdentifier || name == K::EscapedIdentifier) && after != K::Bracket && after != K::Eq)
+      if ((name == K::SimpleIdentifier || name == K::EscapedIdentifier) && after != K::Bracket && after != K::Eq) {
+        s.reached_here();
         return true;
+      }
     }
     return look.into(s, acc, fail);
   }
   Result<Piece> operator()(TokenStream& s) const { return grammar::detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx& cx) const { return look.first(cx); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = look.first(cx);
+    r.skips(r);  // the fast pass may skip the look-ahead
+    return r;
+  }
 };
 template <class Follow>
 constexpr auto look_declarator(Follow follow) {
@@ -162,6 +168,8 @@ Result<Piece> incomplete_class_scoped_type_parser(TokenStream& s) {
     so_far = step;
   }
 }
+TARV_FIRST_TAKES(incomplete_class_scoped_type_parser, false, type_identifier_parser,
+                 seq(type_identifier_parser, K::ColonColon, type_identifier_or_class_type_parser))
 
 TARV_RULE(data_type_or_incomplete_class_scoped_type,
   alt(node(DataTypeOrIncompleteClassScopedTypeVariant::DataType, data_type_parser),

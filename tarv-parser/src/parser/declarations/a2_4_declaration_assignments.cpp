@@ -31,6 +31,8 @@ Result<Piece> dynamic_array_initialiser(TokenStream& s) {
   s.note(std::move(f));
   return Piece();
 }
+TARV_FIRST_TAKES(dynamic_array_initialiser, false, opt(K::Eq, dynamic_array_new_parser),
+                 seq(K::Eq, dynamic_array_new_parser))
 
 // The constructor form; when it took `new` alone (no scope, no argument
 // list) and an expression follows, it stands back for the copy form: `new d`.
@@ -45,6 +47,8 @@ Result<Piece> constructor_form(TokenStream& s) {
   return node(ClassNewVariant::Constructor, opt(class_scope_parser), K::New,
               opt(K::Paren, list_of_arguments_parser, K::EParen), bare_new_then_expression)(s);
 }
+TARV_FIRST_TAKES(constructor_form, false, seq(opt(class_scope_parser), K::New),
+                 seq(opt(class_scope_parser), K::New, K::Paren, list_of_arguments_parser, K::EParen, expression_parser))
 
 // A simple identifier that names a path-specific pulse limit: `PATHPULSE$`,
 // then anything, with exactly one more `$`.

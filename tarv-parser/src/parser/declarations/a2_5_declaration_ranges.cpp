@@ -25,7 +25,11 @@ struct MemoAtBracket {
     if (next && next->token.kind == K::Bracket) return memoized(s, *rule, 0, body);
     return body(s);
   }
-  first::FirstSet first(const first::FirstCx& cx) const { return grammar::detail::first_of(body, cx); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    first::FirstSet r = grammar::detail::first_of(body, cx);
+    first::record_memo(rule, r);
+    return r;
+  }
 };
 template <class Body>
 constexpr MemoAtBracket<Body> memo_at_bracket(const MemoRule& rule, Body body) {

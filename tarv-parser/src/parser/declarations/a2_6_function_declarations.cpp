@@ -79,7 +79,7 @@ TARV_RULE(dpi_import_export,
               node(DpiImportExportVariant::ExportTask, K::Export, dpi_spec_string_parser, dpi_c_name, K::Task,
                    task_identifier_parser, K::SColon)))
 
-TARV_RULE(dpi_spec_string, token_leaf(NodeKind::DpiSpecString, dpi_spec_string_of))
+TARV_RULE(dpi_spec_string, token_leaf(NodeKind::DpiSpecString, dpi_spec_string_of, K::StringLiteral))
 
 TARV_RULE(dpi_function_import_property, keywords(DpiFunctionImportPropertyVariant{}, K::Context, K::Pure))
 TARV_RULE(dpi_task_import_property, node(NodeKind::DpiTaskImportProperty, K::Context))

@@ -46,7 +46,8 @@ TARV_RULE(stream_expression,
           node(NodeKind::StreamExpression, expression_parser, opt(K::With, bracketed(array_range_expression_parser))))
 
 // expression [ (`:` | `+:` | `-:`) expression ]: the operator picks the variant.
-TARV_RULE(array_range_expression, [](TokenStream& s) -> Result<Piece> {
+TARV_RULE(array_range_expression, taking(seq(expression_parser, one_of(K::Colon, K::PlusColon, K::MinusColon)),
+                                          [](TokenStream& s) -> Result<Piece> {
   using V = ArrayRangeExpressionVariant;
   struct Tail {
     V variant;
@@ -63,6 +64,6 @@ TARV_RULE(array_range_expression, [](TokenStream& s) -> Result<Piece> {
            }));
   if (!tail) return wrap(s, first, V::Expression);
   return build(s, tail->variant, first, tail->piece);
-})
+}))
 
 }  // namespace tarv_parser::parser::expressions::concatenations

@@ -25,20 +25,26 @@ Result<Piece> system_call_arguments(TokenStream& s) {
   if (!next || next->token.kind != K::Paren) return kArguments(s);
   return seq(K::Paren, list_of_arguments_parser, K::EParen)(s);
 }
+TARV_FIRST_TAKES(system_call_arguments, false, kArguments, kArguments)
 
 // Of the calls only a method call starts with `(` or `{` (a parenthesised or
 // concatenated root), and it needs a `.` after its root: every parenthesis and
 // concatenation operand tries a call, so the fast pass refuses those at once,
 // before the memo is looked in.
 struct FastBracketedRootPart : grammar::Part {
+  static constexpr bool kPruningSite = true;  // refuses in the fast pass only
   bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
-    if (s.exact_errors()) return true;
+    if (!s.may_prune()) return true;
     const SpannedToken* next = s.peek();
     if (!next || (next->token.kind != K::Paren && next->token.kind != K::Brace)) return true;
     return fast_needs_ahead(K::Period).into(s, acc, fail);
   }
   Result<Piece> operator()(TokenStream& s) const { return grammar::detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
+  first::FirstSet first(const first::FirstCx&) const {
+    first::FirstSet r = first::FirstSet::empty();
+    r.pruned_any = true;  // what it skips: the sequence around it tells
+    return r;
+  }
 };
 
 }  // namespace

@@ -268,7 +268,13 @@ constexpr auto kModulePathPrefix =
 Result<Piece> expression_bp_parser(TokenStream& s, BindingPower min) {
   return memoized(s, kExpression, min, [min](TokenStream& s) { return expression_body(s, min); });
 }
-TARV_FIRST(expression_bp_parser, kBasicExpression)
+// The fast pass builds lone operands at once (fast_operand); the loop takes operators and their
+// operands.
+TARV_FIRST_TAKES(expression_bp_parser, true, kBasicExpression,
+                 seq(kBasicExpression, takes_kinds(ops::table::kBinaryOperatorTokens), attribute_instance_vec_parser,
+                     K::Quest, K::Colon, K::Matches, arg(pattern_bp_parser, 0), K::AmpAmpAmp, K::Inside,
+                     braced(range_list_parser), arg(expression_bp_parser, 0)))
+TARV_MEMO_LIKE(kExpression, expression_bp_parser)
 TARV_RULE(expression, arg(expression_bp_parser, 0))
 
 // An attribute value parses differently (see small_family_loop); the memo keeps
@@ -280,7 +286,10 @@ Result<Piece> constant_expression_bp_parser(TokenStream& s, BindingPower min) {
     return small_family_loop(s, kConstantFamily, first, min);
   });
 }
-TARV_FIRST(constant_expression_bp_parser, kConstantPrefix)
+TARV_FIRST_TAKES(constant_expression_bp_parser, true, kConstantPrefix,
+                 seq(kConstantPrefix, takes_kinds(ops::table::kBinaryOperatorTokens), attribute_instance_vec_parser, K::Quest,
+                     K::Colon, arg(constant_expression_bp_parser, 0)))
+TARV_MEMO_LIKE(kConstantExpression, constant_expression_bp_parser)
 TARV_RULE(constant_expression, arg(constant_expression_bp_parser, 0))
 
 Result<Piece> module_path_expression_bp_parser(TokenStream& s, BindingPower min) {
@@ -289,7 +298,10 @@ Result<Piece> module_path_expression_bp_parser(TokenStream& s, BindingPower min)
     return small_family_loop(s, kModulePathFamily, first, min);
   });
 }
-TARV_FIRST(module_path_expression_bp_parser, kModulePathPrefix)
+TARV_FIRST_TAKES(module_path_expression_bp_parser, false, kModulePathPrefix,
+                 seq(kModulePathPrefix, takes_kinds(ops::table::kBinaryModulePathOperatorTokens),
+                     attribute_instance_vec_parser, K::Quest, K::Colon, arg(module_path_expression_bp_parser, 0)))
+TARV_MEMO_LIKE(kModulePathExpression, module_path_expression_bp_parser)
 TARV_RULE(module_path_expression, arg(module_path_expression_bp_parser, 0))
 
 // --- increments, decrements and tagged unions

@@ -30,7 +30,7 @@ TARV_RULE(time_literal,
                    time_unit_parser),
               node(TimeLiteralVariant::UnsignedNumber, fast_peek(1, K::SimpleIdentifier), unsigned_number_parser,
                    time_unit_parser)))
-TARV_RULE(time_unit, labelled(Label::TimeUnit, starts_like(K::SimpleIdentifier, token_leaf(NodeKind::TimeUnit, time_unit_of))))
+TARV_RULE(time_unit, labelled(Label::TimeUnit, starts_like(K::SimpleIdentifier, token_leaf(NodeKind::TimeUnit, time_unit_of, K::SimpleIdentifier))))
 
 TARV_RULE(primary_literal, alt(node(PrimaryLiteralVariant::TimeLiteral, time_literal_parser),
                                node(PrimaryLiteralVariant::Number, number_parser),
@@ -54,7 +54,7 @@ TARV_RULE(class_qualifier, node(NodeKind::ClassQualifier, starts_like(alt(K::Loc
   if (scope) parts.add(*scope);
   if (!local && !scope) return backtrack_here(s);
   return parts.piece();
-})))
+}, seq(K::Local, K::ColonColon, implicit_class_handle_or_class_scope_parser))))
 
 // Tried before every name of an expression: the fast pass first looks for the
 // `::` or `#` a scope's name needs after it.

@@ -15,7 +15,7 @@ TARV_RULE(string_literal, labelled(Label::String, starts_like(one_of(K::StringLi
   if (next && next->token.kind == K::TripleQuoteStringLiteral) return node(StringLiteralVariant::TripleQuotedString, kTripleQuotedString)(s);
   if (next && next->token.kind == K::StringLiteral) return node(StringLiteralVariant::QuotedString, kQuotedString)(s);
   return backtrack_here(s);
-})))
+}, seq(kTripleQuotedString, kQuotedString))))
 TARV_RULE(quoted_string, kQuotedString)
 TARV_RULE(triple_quoted_string, kTripleQuotedString)
 

@@ -15,7 +15,7 @@ constexpr auto scoped_or_hierarchical(V scoped, V hierarchical, Scope scope, Nam
     TARV_TRY(read, combinators::opt_note(s, lift(scope)));
     if (read) return extend(s, scoped, *read, name);
     return node(hierarchical, hierarchical_name)(s);
-  });
+  }, seq(scope, name, hierarchical_name));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ TARV_RULE(c_identifier, labelled(Label::CIdentifier, token_leaf(NodeKind::CIdent
                                                   t.token.text().find('$') == std::string_view::npos
                                               ? 0
                                               : -1;
-                                 })))
+                                 }, K::SimpleIdentifier)))
 
 TARV_RULE(system_tf_identifier,
           labelled(Label::SystemTfIdentifier,

@@ -115,13 +115,18 @@ struct AnsiHeaderPart : Part {
 // port's first token or `,` or `)` after it; a direction, a type or
 // `interface` there starts ANSI port declarations instead.
 struct FastNonansiPortsPart : Part {
+  static constexpr bool kPruningSite = true;  // refuses in the fast pass only
   bool into(TokenStream& s, SpanAcc&, ParseFailure& fail) const {
-    if (s.exact_errors() || ports_may_follow(s)) return true;
+    if (ports_may_follow(s) || !s.may_prune()) return true;
     fail = backtrack_here(s);
     return false;
   }
   Result<Piece> operator()(TokenStream& s) const { return grammar::detail::as_group(*this, s); }
-  first::FirstSet first(const first::FirstCx&) const { return first::FirstSet::empty(); }
+  first::FirstSet first(const first::FirstCx&) const {
+    first::FirstSet r = first::FirstSet::empty();
+    r.pruned_any = true;  // what it skips: the sequence around it tells
+    return r;
+  }
 
  private:
   static constexpr std::uint32_t kScanLimit = 256;  // then let the parts decide

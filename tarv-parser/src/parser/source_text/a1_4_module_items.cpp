@@ -50,7 +50,7 @@ TARV_RULE(finish_number, token_leaf(NodeKind::FinishNumber, [](const SpannedToke
             if (t.token.kind != K::UnsignedNumber) return -1;
             const std::string_view text = t.token.text();
             return text.size() == 1 && text[0] >= '0' && text[0] <= '2' ? text[0] - '0' : -1;
-          }))
+          }, K::UnsignedNumber))
 
 // --- the item chain
 

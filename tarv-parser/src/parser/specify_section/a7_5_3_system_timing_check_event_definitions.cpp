@@ -190,6 +190,6 @@ TARV_RULE(scalar_timing_check_condition, sorted_condition)
 
 // The conditions never call this: they sort a parsed expression instead. It
 // reads one scalar constant token, for a direct look at the constants.
-TARV_RULE(scalar_constant, token_leaf(NodeKind::ScalarConstant, scalar_constant_of))
+TARV_RULE(scalar_constant, token_leaf(NodeKind::ScalarConstant, scalar_constant_of, K::BinaryNumber, K::UnsignedNumber))
 
 }  // namespace tarv_parser::parser::specify_section::system_timing_checks::system_timing_check_event_definitions

@@ -182,6 +182,8 @@ bool passes_agree(const parser::ParseOutcome& out, std::span<const SpannedToken>
   if (!o.check_passes) return true;
   tarv_parser::driver::Options exact = o.parse;
   exact.parse.two_pass = false;
+  // The pass with error detail leans on what the analysis says each rule may take: checked here.
+  exact.parse.check_moves = true;
   tarv_syntax::iter::RenderOptions render;
   render.main_file = o.path;
   const parser::ParseOutcome again = tarv_parser::driver::parse_tokens(tokens, exact, rule);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <algorithm>
 #include <bitset>
 #include <initializer_list>
 #include <iterator>
@@ -72,19 +73,33 @@ static_assert(sizeof(Expectation) == 4);
 // and hands out copies), and nested failures join lists of up to a few thousand entries, so
 // the list keeps most of its entries in an immutable block shared by its copies, and only
 // the latest few of its own. Reads and appends work as on a vector.
+// The expected list of an error. Errors are copied often (a remembered outcome keeps its own,
+// and hands out copies), and nested failures join lists of up to a few thousand entries, so
+// the list keeps most of its entries in an immutable block shared by its copies, and only
+// the latest few of its own, in place (most lists hold one to three entries all told). Reads
+// and appends work as on a vector.
 class ExpectationList {
  public:
   using value_type = Expectation;
 
   ExpectationList() = default;
-  ExpectationList(std::initializer_list<Expectation> items) {
-    for (const Expectation& e : items) push_back(e);
-  }
+  ExpectationList(std::initializer_list<Expectation> items) { append_range(items.begin(), items.size()); }
   ExpectationList(const std::vector<Expectation>& items) {  // NOLINT: lists are built from vectors
-    for (const Expectation& e : items) push_back(e);
+    append_range(items.data(), items.size());
   }
+  ExpectationList(const ExpectationList& o) : base_(o.base_), own_size_(o.own_size_) {
+    std::copy(o.own_, o.own_ + o.own_size_, own_);
+  }
+  ExpectationList& operator=(const ExpectationList& o) {
+    base_ = o.base_;
+    own_size_ = o.own_size_;
+    std::copy(o.own_, o.own_ + o.own_size_, own_);
+    return *this;
+  }
+  ExpectationList(ExpectationList&& o) noexcept : ExpectationList(static_cast<const ExpectationList&>(o)) {}
+  ExpectationList& operator=(ExpectationList&& o) noexcept { return *this = static_cast<const ExpectationList&>(o); }
 
-  std::size_t size() const noexcept { return base_size() + own_.size(); }
+  std::size_t size() const noexcept { return base_size() + own_size_; }
   bool empty() const noexcept { return size() == 0; }
   const Expectation& operator[](std::size_t i) const noexcept {
     const std::size_t b = base_size();
@@ -122,8 +137,8 @@ class ExpectationList {
   const_iterator end() const noexcept { return {this, size()}; }
 
   void push_back(Expectation e) {
-    own_.push_back(e);
-    if (own_.size() >= kOwnLimit) fold();
+    if (own_size_ == kOwn) fold(nullptr, 0);
+    own_[own_size_++] = e;
   }
   void reserve(std::size_t) noexcept {}
 
@@ -146,13 +161,13 @@ class ExpectationList {
     }
     const std::size_t room = size() < cap ? cap - size() : 0;
     const std::size_t n = b.size() < room ? b.size() : room;
-    for (std::size_t i = 0; i < n; ++i) push_back(b[i]);
+    b.copy_prefix_to(*this, n);
     if (n == b.size()) return;
     // The block both lists share holds nothing new.
     std::size_t from = n;
     if (b.base_ && b.base_ == base_ && from < b.base_size()) from = b.base_size();
     std::bitset<Expectation::kIndexCount> seen = base_ ? base_->seen : std::bitset<Expectation::kIndexCount>{};
-    for (const Expectation& e : own_) seen.set(e.index());
+    for (std::size_t i = 0; i < own_size_; ++i) seen.set(own_[i].index());
     for (std::size_t i = from; i < b.size(); ++i) {
       const std::size_t k = b[i].index();
       if (seen.test(k)) continue;
@@ -166,33 +181,63 @@ class ExpectationList {
     std::vector<Expectation> items;
     std::bitset<Expectation::kIndexCount> seen;  // which expectations items holds
   };
-  static constexpr std::size_t kOwnLimit = 64;
+  static constexpr std::size_t kOwn = 14;
 
   std::size_t base_size() const noexcept { return base_ ? base_->items.size() : 0; }
-  // The entries of its own move into a new shared block with the old block's.
-  void fold() {
-    auto block = std::make_shared<Block>();
-    block->items.reserve(size());
-    if (base_) {
-      block->items = base_->items;
-      block->seen = base_->seen;
+  // The entries of its own, then `extra`, move into the block: the list's own block when no
+  // copy shares it, else a new one with the old block's entries.
+  void fold(const Expectation* extra, std::size_t n) {
+    std::shared_ptr<Block> block;
+    if (base_ && base_.use_count() == 1) {
+      block = std::move(base_);
+    } else {
+      block = std::make_shared<Block>();
+      block->items.reserve(size() + n);
+      if (base_) {
+        block->items = base_->items;
+        block->seen = base_->seen;
+      }
     }
-    for (const Expectation& e : own_) {
-      block->items.push_back(e);
-      block->seen.set(e.index());
+    for (std::size_t i = 0; i < own_size_; ++i) {
+      block->items.push_back(own_[i]);
+      block->seen.set(own_[i].index());
     }
-    own_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+      block->items.push_back(extra[i]);
+      block->seen.set(extra[i].index());
+    }
+    own_size_ = 0;
     base_ = std::move(block);
   }
+  void append_range(const Expectation* items, std::size_t n) {
+    if (own_size_ + n <= kOwn) {
+      std::copy(items, items + n, own_ + own_size_);
+      own_size_ += static_cast<std::uint8_t>(n);
+    } else {
+      fold(items, n);
+    }
+  }
+  // Appends this list's first n entries to `to`.
+  void copy_prefix_to(ExpectationList& to, std::size_t n) const {
+    const std::size_t b = base_size() < n ? base_size() : n;
+    if (b) to.append_range(base_->items.data(), b);
+    if (n > b) to.append_range(own_, n - b);
+  }
 
-  std::shared_ptr<const Block> base_;
-  std::vector<Expectation> own_;
+  std::shared_ptr<Block> base_;  // changed in place only while no other list shares it
+  std::uint8_t own_size_ = 0;
+  Expectation own_[kOwn];
 };
 
 struct VerboseError {
   std::optional<lexer::tokens::Token> found;  // absent at the end of the input
   Span span;
   ExpectationList expected;  // in the order added; duplicates stay
+
+  // A parse with error detail makes and drops errors by the thousand, one by one: they come
+  // from a short list of freed ones kept per thread.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p) noexcept;
 
   // Alternatives that re-parse the same operand meet the same failures again,
   // so joined lists can grow several-fold with every nesting level. Up to this

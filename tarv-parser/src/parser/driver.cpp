@@ -78,12 +78,12 @@ ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, Parse
   try {
     std::uint32_t error_at = 0;
     if (!options.two_pass) {
-      TokenStream s(tokens, {true, options.memo});
+      TokenStream s(tokens, {true, options.memo, options.check_moves});
       return run_rule(s, rule, options.compact, error_at);
     }
     // Errors never steer the parse, so the fast pass takes the same path and builds the same
     // tree; only a failure needs the second pass.
-    TokenStream s(tokens, {false, options.memo});
+    TokenStream s(tokens, {false, options.memo, options.check_moves});
     ParseOutcome fast = run_rule(s, rule, options.compact, error_at);
     if (fast.status != ParseOutcome::Status::Error) return fast;
     ParseOutcome exact;
@@ -94,7 +94,7 @@ ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, Parse
       s.restart_with_errors(error_at);
       exact = run_rule(s, rule, options.compact, error_at);
     } else {
-      TokenStream fresh(tokens, {true, options.memo});
+      TokenStream fresh(tokens, {true, options.memo, options.check_moves});
       exact = run_rule(fresh, rule, options.compact, error_at);
     }
     if (exact.status == ParseOutcome::Status::Ok)

@@ -2,6 +2,8 @@
 #include "tarv_parser/parser/token_stream.hpp"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "tarv_parser/parser/first_sets.hpp"
 #include "tarv_parser/parser/memo.hpp"
@@ -113,23 +115,41 @@ TokenStream::Bound* TokenStream::enter_memo_rule(const MemoRule* rule) {
 }
 
 std::uint32_t TokenStream::barrier_of(Bound& b, std::uint32_t at) const {
-  if (b.set == nullptr) return static_cast<std::uint32_t>(tokens_.size());
-  if (b.from <= at && at <= b.barrier) return b.barrier;
-  // A scan that reaches the stretch already known ends there: asked further back, the stretch
-  // grows instead of being scanned again.
-  const bool known = b.from <= b.barrier && at < b.from;
-  std::uint32_t q = at;
   const std::uint32_t size = static_cast<std::uint32_t>(tokens_.size());
-  while (q < size && b.set->pruned[static_cast<std::size_t>(tokens_[q].token.kind)]) {
-    if (known && q == b.from) {
-      b.from = at;
-      return b.barrier;
+  if (b.set == nullptr) return size;
+  const auto takes = [&](std::uint32_t q) { return b.set->pruned[static_cast<std::size_t>(tokens_[q].token.kind)]; };
+  // The cache holds one stretch [from, barrier] of tokens that skipped parts may take, up to the
+  // barrier (or, `open`, up to where the last scan stopped, at the furthest position then
+  // known): asked again inside it, or further back, the scan resumes instead of starting over.
+  std::uint32_t from = at;
+  std::uint32_t q = at;
+  if (b.from <= b.barrier && at <= b.barrier) {
+    if (at < b.from) {
+      while (q < b.from && takes(q)) ++q;
+      if (q < b.from) {  // a barrier before the stretch
+        b.from = at;
+        b.barrier = q;
+        b.open = false;
+        return q;
+      }
+    } else {
+      from = b.from;
     }
-    if (q >= dead_below_) return q;  // no barrier before the furthest position known
-    ++q;
+    b.from = from;
+    if (!b.open || b.barrier >= dead_below_) return b.barrier;
+    q = b.barrier;
   }
-  b.from = at;
+  for (; q < size && takes(q); ++q) {
+    if (q >= dead_below_) {  // no barrier before the furthest position known
+      b.from = from;
+      b.barrier = q;
+      b.open = true;
+      return q;
+    }
+  }
+  b.from = from;
   b.barrier = q;
+  b.open = false;
   return q;
 }
 
@@ -143,6 +163,17 @@ bool TokenStream::may_replay(const MemoEntry& e) {
   Bound* b = bound_;
   bound_ = outer;
   return b->set != nullptr && barrier_of(*b, last) < dead_below_;
+}
+
+void TokenStream::check_moves(const MemoRule& rule, std::uint32_t start, std::uint32_t reach) const {
+  const first::FirstSet* set = first::memo_set(&rule);
+  if (set == nullptr || set->moves_any) return;
+  std::uint32_t q = start;
+  while (q < tokens_.size() && set->moves[static_cast<std::size_t>(tokens_[q].token.kind)]) ++q;
+  if (reach > q)
+    throw std::logic_error("a call of " + std::string(rule.name) + " at token " + std::to_string(start) +
+                           " failed at token " + std::to_string(reach) + ", past token " + std::to_string(q) +
+                           ", which its analysis says it cannot take");
 }
 
 bool TokenStream::spans_never_go_back(std::span<const SpannedToken> tokens) {

@@ -110,6 +110,8 @@ Result<Piece> memoized(TokenStream& s, const MemoRule& rule, std::uint32_t arg, 
   Result<Piece> r = body(s);
   const std::uint32_t noted = s.noted_at();
   const std::uint32_t reach = s.reach();
+  if (s.checks_moves()) [[unlikely]]
+    s.check_moves(rule, start, reach);
   std::unique_ptr<VerboseError> note;
   if (exact) {
     note = s.pop_note_frame();

@@ -24,6 +24,8 @@ struct ParseOptions {
   // caller that takes the arena over and decides itself (the Python snapshot
   // compacts only when much of it is unreached).
   bool compact = true;
+  // Tests only: see TokenStream::Options::check_moves.
+  bool check_moves = false;
 };
 
 struct ParseOutcome {

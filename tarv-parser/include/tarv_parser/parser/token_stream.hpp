@@ -73,6 +73,10 @@ class TokenStream {
   struct Options {
     bool exact_errors = true;  // build errors (false: the fast first pass)
     bool memo = true;          // remember outcomes of memoised rules
+    // Tests only: every memoised call checks that it failed nowhere past the first token its
+    // rule's analysis says it cannot take (first::FirstSet::moves), which the pass with error
+    // detail relies on.
+    bool check_moves = false;
   };
 
   TokenStream(std::span<const SpannedToken> tokens, Options options);
@@ -136,12 +140,17 @@ class TokenStream {
     const first::FirstSet* set = nullptr;  // null: unknown, nothing may be skipped
     std::uint32_t from = 1;  // every position in [from, barrier] has `barrier` as its next barrier
     std::uint32_t barrier = 0;
+    bool open = false;  // `barrier` is where a scan stopped, not a barrier: none before it
   };
   Bound* enter_memo_rule(const MemoRule* rule);
   void leave_memo_rule(Bound* outer) noexcept { bound_ = outer; }
   // Whether an outcome the fast pass remembered may be replayed, without its errors, in the
   // pass with error detail: every error it stands for is before the furthest position known.
   bool may_replay(const MemoEntry& e);
+  bool checks_moves() const noexcept { return options_.check_moves; }
+  // Throws std::logic_error where a call of `rule` from `start` reached `reach`, past what its
+  // rule may take.
+  void check_moves(const MemoRule& rule, std::uint32_t start, std::uint32_t reach) const;
   // Notes a swallowed failure: stored in the slot, or merged into it.
   void note(ParseFailure&& f) {
     if (f.at > noted_at_) noted_at_ = f.at;

@@ -163,11 +163,12 @@ class ExpectationList {
     const std::size_t n = b.size() < room ? b.size() : room;
     b.copy_prefix_to(*this, n);
     if (n == b.size()) return;
+    std::bitset<Expectation::kIndexCount> seen = seen_set();
+    // Nested failures join the same few expectations over and over: often nothing is new.
+    if ((b.seen_set() & ~seen).none()) return;
     // The block both lists share holds nothing new.
     std::size_t from = n;
     if (b.base_ && b.base_ == base_ && from < b.base_size()) from = b.base_size();
-    std::bitset<Expectation::kIndexCount> seen = base_ ? base_->seen : std::bitset<Expectation::kIndexCount>{};
-    for (std::size_t i = 0; i < own_size_; ++i) seen.set(own_[i].index());
     for (std::size_t i = from; i < b.size(); ++i) {
       const std::size_t k = b[i].index();
       if (seen.test(k)) continue;
@@ -184,6 +185,12 @@ class ExpectationList {
   static constexpr std::size_t kOwn = 14;
 
   std::size_t base_size() const noexcept { return base_ ? base_->items.size() : 0; }
+  // Which expectations the list holds.
+  std::bitset<Expectation::kIndexCount> seen_set() const noexcept {
+    std::bitset<Expectation::kIndexCount> seen = base_ ? base_->seen : std::bitset<Expectation::kIndexCount>{};
+    for (std::size_t i = 0; i < own_size_; ++i) seen.set(own_[i].index());
+    return seen;
+  }
   // The entries of its own, then `extra`, move into the block: the list's own block when no
   // copy shares it, else a new one with the old block's entries.
   void fold(const Expectation* extra, std::size_t n) {

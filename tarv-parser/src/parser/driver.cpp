@@ -72,42 +72,88 @@ ParseOutcome run_rule(TokenStream& s, RuleFn rule, bool compact, std::uint32_t& 
   return out;
 }
 
-}  // namespace
+ParseOutcome stack_exhausted(const StackExhausted& e) {
+  ParseOutcome out;
+  out.status = ParseOutcome::Status::StackExhausted;
+  out.message = e.what();
+  return out;
+}
 
-ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options) {
+// Runs one pass, turning what ends it abnormally into its outcome.
+template <class F>
+ParseOutcome guarded(F&& pass) {
   try {
-    std::uint32_t error_at = 0;
-    if (!options.two_pass) {
-      TokenStream s(tokens, {true, options.memo, options.check_moves});
-      return run_rule(s, rule, options.compact, error_at);
-    }
-    // Errors never steer the parse, so the fast pass takes the same path and builds the same
-    // tree; only a failure needs the second pass.
-    TokenStream s(tokens, {false, options.memo, options.check_moves});
-    ParseOutcome fast = run_rule(s, rule, options.compact, error_at);
-    if (fast.status != ParseOutcome::Status::Error) return fast;
-    ParseOutcome exact;
-    if (options.memo && TokenStream::spans_never_go_back(tokens)) {
-      // On the same stream: the fast pass's outcomes are replayed where they hold no error
-      // that counts. Positions are compared as token indexes, which is their order only where
-      // spans never go back.
-      s.restart_with_errors(error_at);
-      exact = run_rule(s, rule, options.compact, error_at);
-    } else {
-      TokenStream fresh(tokens, {true, options.memo, options.check_moves});
-      exact = run_rule(fresh, rule, options.compact, error_at);
-    }
-    if (exact.status == ParseOutcome::Status::Ok)
-      return internal("the parser took different paths with and without error detail");
-    return exact;
+    return pass();
   } catch (const StackExhausted& e) {
-    ParseOutcome out;
-    out.status = ParseOutcome::Status::StackExhausted;
-    out.message = e.what();
-    return out;
+    return stack_exhausted(e);
   } catch (const std::logic_error& e) {
     return internal(e.what());  // a rule broke the framework's contract
   }
+}
+
+}  // namespace
+
+// A parse in its passes, each of which a caller may run on a stack of its choice.
+class Passes {
+ public:
+  Passes(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options)
+      : tokens_(tokens), rule_(rule), options_(options) {}
+
+  // The whole parse in one pass with error detail.
+  ParseOutcome exact_only() {
+    return guarded([&] {
+      TokenStream s(tokens_, {true, options_.memo, options_.check_moves});
+      return run_rule(s, rule_, options_.compact, error_at_);
+    });
+  }
+
+  // The fast pass, from the start. Errors never steer the parse, so it takes the path of a
+  // pass with error detail and builds the same tree; only a failure needs a second pass.
+  ParseOutcome fast() {
+    return guarded([&] {
+      stream_ = std::make_unique<TokenStream>(tokens_, TokenStream::Options{false, options_.memo, options_.check_moves});
+      return run_rule(*stream_, rule_, options_.compact, error_at_);
+    });
+  }
+
+  // After a failed fast pass: the pass that explains the error, which must fail too. It may run
+  // again (on a deeper stack) after running out.
+  ParseOutcome explain() {
+    ParseOutcome out = guarded([&]() -> ParseOutcome {
+      if (options_.memo && TokenStream::spans_never_go_back(tokens_)) {
+        // On the same stream: the fast pass's outcomes are replayed where they hold no error
+        // that counts. Positions are compared as token indexes, which is their order only
+        // where spans never go back.
+        stream_->restart_with_errors(fast_error_at_);
+        return run_rule(*stream_, rule_, options_.compact, error_at_);
+      }
+      TokenStream fresh(tokens_, {true, options_.memo, options_.check_moves});
+      return run_rule(fresh, rule_, options_.compact, error_at_);
+    });
+    if (out.status == ParseOutcome::Status::Ok)
+      return internal("the parser took different paths with and without error detail");
+    return out;
+  }
+
+  // Where the fast pass's failure stood, kept for explain() (which may run more than once).
+  void keep_fast_failure() noexcept { fast_error_at_ = error_at_; }
+
+ private:
+  std::span<const SpannedToken> tokens_;
+  RuleFn rule_;
+  ParseOptions options_;
+  std::unique_ptr<TokenStream> stream_;
+  std::uint32_t error_at_ = 0;
+  std::uint32_t fast_error_at_ = 0;
+};
+
+ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options) {
+  Passes passes(tokens, rule, options);
+  if (!options.two_pass) return passes.exact_only();
+  ParseOutcome fast = passes.fast();
+  if (fast.status != ParseOutcome::Status::Error) return fast;
+  passes.keep_fast_failure();
+  return passes.explain();
 }
 
 ParseOutcome parse(std::span<const SpannedToken> tokens, ParseOptions options) {
@@ -134,17 +180,47 @@ constexpr std::uintptr_t kCallerStackBytes = std::uintptr_t{1} << 20;
   return here > limit && here - limit >= kCallerStackBytes ? here - kCallerStackBytes : 0;
 }
 
-// Runs `attempt` (which says whether it ran out of stack) on the calling stack when `small`
-// and there is room, and on the parse's stack when it is not small, there is no room, or the
-// calling stack ran out.
-template <class Attempt>
-void run(bool small, std::size_t stack_bytes, Attempt&& attempt) {
-  if (small)
-    if (const std::uintptr_t budget = caller_stack_budget()) {
-      ScopedStackLimit limit(budget);
-      if (!attempt()) return;
+// Where the steps of one call run: on the calling stack while the input is small, the
+// thread has room and no step has run out there; once one has, that step and every later one
+// run on the parse's own stack.
+class Stacks {
+ public:
+  Stacks(bool small, std::size_t stack_bytes) : bytes_(stack_bytes) {
+    if (small) budget_ = caller_stack_budget();
+  }
+  // Runs `step` (which says whether it ran out of stack, and may then run again).
+  template <class Step>
+  void run(Step&& step) {
+    if (budget_ != 0) {
+      ScopedStackLimit limit(budget_);
+      if (!step()) return;
+      budget_ = 0;
     }
-  run_on_private_stack(stack_bytes, [&] { (void)attempt(); });
+    run_on_private_stack(bytes_, [&] { (void)step(); });
+  }
+
+ private:
+  std::size_t bytes_;
+  std::uintptr_t budget_ = 0;  // the calling stack's limit; 0: the parse's own stack
+};
+
+bool exhausted(const ParseOutcome& o) { return o.status == ParseOutcome::Status::StackExhausted; }
+
+// The passes of a parse, each on the stack `stacks` gives: a fast pass, and when that fails the
+// pass that explains the error, on the same tokens.
+ParseOutcome parse_on(Stacks& stacks, std::span<const SpannedToken> tokens, parser::RuleFn rule,
+                      const ParseOptions& options) {
+  parser::Passes passes(tokens, rule, options);
+  ParseOutcome out;
+  if (!options.two_pass) {
+    stacks.run([&] { return exhausted(out = passes.exact_only()); });
+    return out;
+  }
+  stacks.run([&] { return exhausted(out = passes.fast()); });
+  if (out.status != ParseOutcome::Status::Error) return out;
+  passes.keep_fast_failure();
+  stacks.run([&] { return exhausted(out = passes.explain()); });
+  return out;
 }
 
 parser::RuleFn rule_or_top(parser::RuleFn rule) { return rule ? rule : &parser::rules::source_text_parser; }
@@ -152,27 +228,24 @@ parser::RuleFn rule_or_top(parser::RuleFn rule) { return rule ? rule : &parser::
 }  // namespace
 
 ParseOutcome parse_tokens(std::span<const SpannedToken> tokens, const Options& options, parser::RuleFn rule) {
-  ParseOutcome out;
-  run(tokens.size() <= kCallerStackTokens, options.stack_bytes, [&] {
-    out = parser::parse_rule(tokens, rule_or_top(rule), options.parse);
-    return out.status == ParseOutcome::Status::StackExhausted;
-  });
-  return out;
+  Stacks stacks(tokens.size() <= kCallerStackTokens, options.stack_bytes);
+  return parse_on(stacks, tokens, rule_or_top(rule), options.parse);
 }
 
 TextParse parse_text(std::string_view src, std::string_view file_name, const MakeState& make_state,
                      const Options& options) {
   TextParse out;
-  run(src.size() <= kCallerStackSourceBytes, options.stack_bytes, [&] {
+  Stacks stacks(src.size() <= kCallerStackSourceBytes, options.stack_bytes);
+  // Preprocessing again from the start on the parse's stack when the calling one ran out.
+  stacks.run([&] {
     out = TextParse();
     out.cache = std::make_unique<pp::PreprocessorCache>();
     out.state = make_state(*out.cache);
     pp::TextTokenSource source(src, file_name);
     out.tokens = pp::preprocess(source, *out.state, *out.cache);
-    if (!out.tokens) return out.state->stack_ran_out;
-    out.outcome = parser::parse(*out.tokens, options.parse);
-    return out.outcome.status == ParseOutcome::Status::StackExhausted || out.state->stack_ran_out;
+    return out.state->stack_ran_out;
   });
+  if (out.tokens) out.outcome = parse_on(stacks, *out.tokens, &parser::rules::source_text_parser, options.parse);
   return out;
 }
 

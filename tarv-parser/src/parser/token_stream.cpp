@@ -86,6 +86,8 @@ void TokenStream::raise_known(std::uint32_t at) {
 }
 
 void TokenStream::restart_with_errors(std::uint32_t error_at_least) {
+  // This pass may run on another stack than the fast one did.
+  stack_limit_ = current_thread_stack_limit();
   options_.exact_errors = true;
   pos_ = 0;
   pending_.clear();

@@ -4,6 +4,7 @@
 // failure, and the errors it noted in the stream's slot.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,7 @@ class MemoTable {
   }
 
   std::vector<NodeId> refs;
-  std::vector<VerboseError> errors;
+  std::deque<VerboseError> errors;  // never moved as it grows: errors are large
 
  private:
   std::size_t positions_;

@@ -130,7 +130,8 @@ class TokenStream {
   void reached_here() const noexcept { reached(pos_); }
   std::uint32_t reach() const noexcept { return reach_; }
   void set_reach(std::uint32_t at) noexcept { reach_ = at; }
-  // After a fast pass that failed: the same stream again, from the start, with error detail,
+  // After a fast pass that failed: the same stream again, from the start (on the calling
+  // thread's current stack, which may not be the fast pass's), with error detail,
   // errors before `error_at_least` not built (prune_errors_before), and the fast pass's
   // remembered outcomes replayed wherever they could only hold errors before it.
   void restart_with_errors(std::uint32_t error_at_least);

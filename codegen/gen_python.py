@@ -47,6 +47,8 @@ def native_type(t, native):
     n = t[1]
     if n == "int":
         return NATIVE_INTS[native]
+    if n == "str" and native == "view":
+        return "binding::StrView"
     return {"str": "std::string", "Path": "std::filesystem::path", "bool": "bool",
             "object": "binding::Ref", "Any": "binding::Ref"}.get(n, f"{n}Value")
 

@@ -80,9 +80,10 @@ def parse_param(text, where):
     if not m:
         raise TableError(f"{where}: cannot read parameter {text!r}")
     native = m.group(3)
-    if native is not None and native not in NATIVE_INTS:
+    t = parse_type(m.group(2), where)
+    if native is not None and not (native in NATIVE_INTS or (native == "view" and t == ("name", "str"))):
         raise TableError(f"{where}: unknown native width {native!r}")
-    return Item(name=m.group(1), type=parse_type(m.group(2), where), native=native)
+    return Item(name=m.group(1), type=t, native=native)
 
 
 def load_interface(path):

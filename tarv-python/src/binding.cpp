@@ -171,6 +171,18 @@ bool from_python(const ModuleState&, PyObject* o, std::string& out) {
   return true;
 }
 
+bool from_python(const ModuleState&, PyObject* o, StrView& out) {
+  if (!PyUnicode_Check(o)) {
+    raise_not_instance(o, "str");
+    return false;
+  }
+  Py_ssize_t n = 0;
+  const char* p = PyUnicode_AsUTF8AndSize(o, &n);
+  if (p == nullptr) return false;
+  out.text = std::string_view(p, static_cast<std::size_t>(n));
+  return true;
+}
+
 namespace {
 
 // The interpreter's index conversion and its own overflow errors, then our width.

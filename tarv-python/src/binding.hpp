@@ -108,6 +108,12 @@ bool bind_tuple(const Signature& sig, PyObject* args, PyObject* kwargs, PyObject
 // ---- conversions (Python object to native value); false with the Python error set
 
 bool from_python(const ModuleState&, PyObject* o, std::string& out);
+// A str argument's UTF-8 text as the interpreter keeps it (NUL-terminated), borrowed: valid for
+// as long as the call holds the argument. Spares copying a large source text.
+struct StrView {
+  std::string_view text;
+};
+bool from_python(const ModuleState&, PyObject* o, StrView& out);
 bool from_python(const ModuleState&, PyObject* o, std::uint32_t& out);
 // An unsigned machine word, kept distinct from std::uint32_t where the two are one type.
 struct Word {

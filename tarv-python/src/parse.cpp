@@ -54,16 +54,17 @@ binding::Ref outcome_to_python(const ModuleState& st, ParseOutcome& outcome) {
 
 namespace tarv_python::iface {
 
-binding::Ref parse(const ModuleState& st, std::string src, std::string file_name,
+binding::Ref parse(const ModuleState& st, binding::StrView src_arg, std::string file_name,
                    std::vector<std::filesystem::path> include_paths,
                    std::vector<DefineValue> defines) {
+  // The text as the interpreter keeps it: NUL-terminated, as the lexer needs, and not copied.
+  const std::string_view src = src_arg.text;
   if (src.size() > std::numeric_limits<std::uint32_t>::max()) {
     // Byte offsets are 32-bit; a longer text could not be spanned correctly.
     PyErr_SetString(PyExc_OverflowError, "source text of 4 GiB or more cannot be parsed");
     return {};
   }
-  // The lexer needs the NUL after the text, which std::string keeps. Each attempt gets its own
-  // state (the defines' spans live in that attempt's cache).
+  // Each attempt gets its own state (the defines' spans live in that attempt's cache).
   tarv_parser::driver::TextParse parsed = tarv_parser::driver::parse_text(
       src, file_name,
       [&](pp::PreprocessorCache& cache) {

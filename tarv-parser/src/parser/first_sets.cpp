@@ -15,8 +15,13 @@ bool g_empty_shortcut_unsound = false;
 
 // Memoised rules' sets, gathered while the analysis runs (the last write of the fixpoint's
 // last round is final: sets only grow).
-std::unordered_map<const void*, FirstSet>& memo_sets() {
-  static std::unordered_map<const void*, FirstSet> sets;
+// By the low half of the rule's address, which tells apart every object of one program image
+// (memo_key in memo.hpp).
+std::uint32_t key_of_rule(const void* rule) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(rule));
+}
+std::unordered_map<std::uint32_t, FirstSet>& memo_sets() {
+  static std::unordered_map<std::uint32_t, FirstSet> sets;
   return sets;
 }
 std::vector<std::pair<const void*, const void*>>& memo_likes() {
@@ -105,15 +110,15 @@ const FirstSet* set_of(const void* fn) {
 std::size_t registered_count() { return registry().size(); }
 
 void record_memo(const void* memo_rule, const FirstSet& body) {
-  FirstSet& s = memo_sets()[memo_rule];
+  FirstSet& s = memo_sets()[key_of_rule(memo_rule)];
   // Several parts may remember under one rule: each round rewrites its own, so unite.
   s.unite(body);
   s.take_moves(body);
 }
 
-const FirstSet* memo_set(const void* memo_rule) {
+const FirstSet* memo_set(std::uint32_t memo_key) {
   (void)analysis();
-  auto it = memo_sets().find(memo_rule);
+  auto it = memo_sets().find(memo_key);
   return it == memo_sets().end() ? nullptr : &it->second;
 }
 

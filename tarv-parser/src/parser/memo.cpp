@@ -8,19 +8,18 @@ namespace tarv_parser::parser {
 
 const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                                  Context context) const noexcept {
-  pos -= base_;  // a position before the base wraps round past the table
   if (pos >= heads_.size()) return nullptr;
+  const std::uint32_t key = memo_key(rule);
+  const auto ctx = static_cast<std::uint8_t>(context);
   for (std::uint32_t n = heads_[pos]; n != 0;) {
     const MemoEntry& e = entries_[n - 1];
-    if (e.rule == rule && e.arg == arg && e.context == context) return &e;
+    if (e.rule == key && e.arg == arg && e.context == ctx) return &e;
     n = e.next;
   }
   return nullptr;
 }
 
 void MemoTable::insert(std::uint32_t pos, const MemoEntry& e) {
-  if (pos < base_) return;  // never remembered: nothing starts there
-  pos -= base_;
   if (pos >= heads_.size()) {
     // Parses remember about one outcome for every two tokens: room for that
     // at the first one saves copying the entries as they grow.
@@ -40,14 +39,22 @@ Result<Piece> replay(TokenStream& s, const MemoEntry& e) {
   s.reached(e.reach);
   // The first attempt's notes, merged as one: the merge is associative, so
   // this leaves the slot as the original sequence of notes did.
-  s.note(e.note != kNoMemoError ? std::make_unique<VerboseError>(m.errors[e.note]) : nullptr, e.note_at);
-  if (e.outcome == MemoOutcome::Success) {
+  std::unique_ptr<VerboseError> note;
+  if (e.exact())
+    if (auto it = m.notes.find(static_cast<std::uint32_t>(m.index_of(e))); it != m.notes.end())
+      note = std::make_unique<VerboseError>(m.errors[it->second]);
+  s.note(std::move(note), e.note_at);
+  if (e.outcome() == MemoOutcome::Success) {
     std::vector<NodeId>& pending = s.pending();
-    pending.insert(pending.end(), m.refs.begin() + e.first,
-                   m.refs.begin() + e.first + e.refs_count);
-    return Piece(e.span, e.refs_count);
+    if (e.one_node()) {
+      pending.push_back(e.first);
+      return Piece(s.tree().rec(e.first).span, 1);
+    }
+    const MemoTable::Success& x = m.successes[e.first];
+    pending.insert(pending.end(), m.refs.begin() + x.first, m.refs.begin() + x.first + x.count);
+    return Piece(x.span, x.count);
   }
-  const auto kind = e.outcome == MemoOutcome::Cut ? ParseFailure::Kind::Cut : ParseFailure::Kind::Backtrack;
+  const auto kind = e.outcome() == MemoOutcome::Cut ? ParseFailure::Kind::Cut : ParseFailure::Kind::Backtrack;
   if (e.first == kNoMemoError) return ParseFailure::bare(kind, e.fail_at);
   return ParseFailure{kind, e.fail_at, std::make_unique<VerboseError>(m.errors[e.first])};
 }
@@ -56,18 +63,15 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
             std::uint32_t pending_base, Tree::Mark tree_base, const Result<Piece>& r,
             const VerboseError* note, std::uint32_t note_at, std::uint32_t reach) {
   MemoTable& m = s.memo();
+  if (arg > 0xffffu) throw std::logic_error("a memoised rule's argument is wider than 16 bits");
   MemoEntry e;
   e.note_at = note_at;
   e.reach = reach;
-  e.exact = s.exact_errors();
-  e.rule = &rule;
-  e.arg = arg;
-  e.context = s.context();
+  e.rule = memo_key(&rule);
+  e.arg = static_cast<std::uint16_t>(arg);
+  e.context = static_cast<std::uint8_t>(s.context());
   e.end = s.position();
-  if (note) {
-    e.note = static_cast<std::uint32_t>(m.errors.size());
-    m.errors.push_back(*note);
-  }
+  if (s.exact_errors()) e.flags |= MemoEntry::kExact;
   if (r.ok()) {
     std::vector<NodeId>& pending = s.pending();
     if (pending.size() < pending_base)
@@ -79,20 +83,29 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
     // A memo hit hands these nodes out again after later rewinds: rewinds
     // must leave them.
     s.tree().protect();
-    e.outcome = MemoOutcome::Success;
-    e.span = r.value().span;
-    e.first = static_cast<std::uint32_t>(m.refs.size());
-    e.refs_count = static_cast<std::uint32_t>(mine.size());
-    m.refs.insert(m.refs.end(), mine.begin(), mine.end());
+    e.flags |= static_cast<std::uint8_t>(MemoOutcome::Success);
+    const Piece& piece = r.value();
+    if (mine.size() == 1 && piece.nodes == 1 && s.tree().rec(mine[0]).span == piece.span) {
+      e.flags |= MemoEntry::kOneNode;
+      e.first = mine[0];
+    } else {
+      e.first = static_cast<std::uint32_t>(m.successes.size());
+      m.successes.push_back({piece.span, static_cast<std::uint32_t>(m.refs.size()), static_cast<std::uint32_t>(mine.size())});
+      m.refs.insert(m.refs.end(), mine.begin(), mine.end());
+    }
   } else {
     const ParseFailure& f = r.failure();
     if (f.kind == ParseFailure::Kind::Incomplete) return;  // never produced; not worth keeping
-    e.outcome = f.is_cut() ? MemoOutcome::Cut : MemoOutcome::Backtrack;
+    e.flags |= static_cast<std::uint8_t>(f.is_cut() ? MemoOutcome::Cut : MemoOutcome::Backtrack);
     e.fail_at = f.at;
     if (f.detailed()) {
       e.first = static_cast<std::uint32_t>(m.errors.size());
       m.errors.push_back(f.error());
     }
+  }
+  if (note) {
+    m.notes.emplace(static_cast<std::uint32_t>(m.size()), static_cast<std::uint32_t>(m.errors.size()));
+    m.errors.push_back(*note);
   }
   m.insert(start, e);
 }

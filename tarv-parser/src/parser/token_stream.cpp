@@ -100,19 +100,19 @@ void TokenStream::restart_with_errors(std::uint32_t error_at_least) {
   prune_errors_before(error_at_least);
 }
 
-TokenStream::Bound* TokenStream::enter_memo_rule(const MemoRule* rule) {
+TokenStream::Bound* TokenStream::enter_memo_rule(std::uint32_t memo_key) {
   Bound* outer = bound_;
   if (!pruning_) return outer;
   for (auto& [key, b] : bounds_)
-    if (key == rule) {
+    if (key == memo_key) {
       bound_ = b.get();
       return outer;
     }
   auto b = std::make_unique<Bound>();
-  const first::FirstSet* set = first::memo_set(rule);
+  const first::FirstSet* set = first::memo_set(memo_key);
   b->set = set && !set->pruned_any ? set : nullptr;
   bound_ = b.get();
-  bounds_.emplace_back(rule, std::move(b));
+  bounds_.emplace_back(memo_key, std::move(b));
   return outer;
 }
 
@@ -168,7 +168,7 @@ bool TokenStream::may_replay(const MemoEntry& e) {
 }
 
 void TokenStream::check_moves(const MemoRule& rule, std::uint32_t start, std::uint32_t reach) const {
-  const first::FirstSet* set = first::memo_set(&rule);
+  const first::FirstSet* set = first::memo_set(memo_key(&rule));
   if (set == nullptr || set->moves_any) return;
   std::uint32_t q = start;
   while (q < tokens_.size() && set->moves[static_cast<std::size_t>(tokens_[q].token.kind)]) ++q;

@@ -136,8 +136,8 @@ TEST(Memo, TableFindsEveryEntryAcrossGrowth) {
   MemoTable t;  // no size hint: grows past every position
   for (std::uint32_t pos = 0; pos < 5000; ++pos) {
     MemoEntry e;
-    e.rule = pos % 3 ? &kA : &kB;
-    e.arg = pos % 7;
+    e.rule = memo_key(pos % 3 ? &kA : &kB);
+    e.arg = static_cast<std::uint16_t>(pos % 7);
     e.end = pos + 1;
     t.insert(pos, e);
   }
@@ -159,9 +159,9 @@ TEST(Memo, EntriesAtOnePositionAreKeptApartByRuleArgumentAndContext) {
     for (std::uint32_t arg : {0u, 3u})
       for (Context cx : {Context::None, Context::AttributeValue}) {
         MemoEntry e;
-        e.rule = rule;
-        e.arg = arg;
-        e.context = cx;
+        e.rule = memo_key(rule);
+        e.arg = static_cast<std::uint16_t>(arg);
+        e.context = static_cast<std::uint8_t>(cx);
         e.end = ++end;
         t.insert(2, e);
       }
@@ -182,7 +182,7 @@ TEST(Memo, EntriesAtOnePositionAreKeptApartByRuleArgumentAndContext) {
 TEST(Memo, EntryAndNodeSizes) {
   // Figures quoted in the design notes; a change here should be deliberate.
   EXPECT_EQ(sizeof(tarv_syntax::NodeRec), 20u);
-  EXPECT_LE(sizeof(MemoEntry), sizeof(void*) == 8 ? 64u : 60u);
+  EXPECT_EQ(sizeof(MemoEntry), 32u);
 }
 
 }  // namespace

@@ -155,8 +155,9 @@ inline bool admits(const TokenStream& s, const Registration& r) {
 }
 
 // The sets of the part that a memoised rule remembers (memo(rule, part), or a hand-written
-// function declared with TARV_MEMO_LIKE); null for a rule the analysis never met.
-const FirstSet* memo_set(const void* memo_rule);
+// function declared with TARV_MEMO_LIKE), by the rule's memo_key; null for a rule the analysis
+// never met.
+const FirstSet* memo_set(std::uint32_t memo_key);
 // Records them (MemoPart's analysis, and TARV_MEMO_LIKE).
 void record_memo(const void* memo_rule, const FirstSet& body);
 class MemoLike {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -24,27 +25,37 @@ enum class MemoOutcome : std::uint8_t { Success, Backtrack, Cut };
 
 inline constexpr std::uint32_t kNoMemoError = 0xffffffffu;
 
-// 64 bytes on a 64-bit build (60 on 32-bit), plus the node ids of a success
-// (usually one) and, where errors are built, copies of the failure's and the
-// notes' errors.
+// A memoised rule's key in the table: the low half of its address, which tells apart every
+// object of one program image.
+inline std::uint32_t memo_key(const MemoRule* rule) noexcept {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(rule));
+}
+
+// 32 bytes. A success usually leaves one node, whose span is the outcome's: the entry holds that
+// node; any other success keeps its span and nodes apart.
 struct MemoEntry {
-  const MemoRule* rule = nullptr;  // with arg and context, the key at its start position
-  std::uint32_t arg = 0;
+  std::uint32_t rule = 0;  // memo_key: with arg and context, the key at its start position
   std::uint32_t end = 0;
-  PackedSpan span;
-  // Success: the first of the node ids in refs. Failure: the index of its
-  // error in errors, or kNoMemoError where none was built.
+  std::uint32_t next = 0;  // the entry recorded before it at the same position, plus one
+  // Success, one node: the node. Success otherwise: its index in MemoTable::successes.
+  // Failure: the index of its error in MemoTable::errors, or kNoMemoError where none was built.
   std::uint32_t first = kNoMemoError;
-  std::uint32_t refs_count = 0;
-  std::uint32_t note = kNoMemoError;  // index into errors, where one was built
   std::uint32_t fail_at = 0;  // a failure's position (ParseFailure::at)
   std::uint32_t note_at = 0;  // the furthest position the call noted
   std::uint32_t reach = 0;    // TokenStream::reach() over the call
-  bool exact = false;         // recorded by a pass with error detail
-  MemoOutcome outcome = MemoOutcome::Success;
-  Context context = Context::None;  // part of the key: the flags in force at the call
-  std::uint32_t next = 0;  // the entry recorded before it at the same position, plus one
+  std::uint16_t arg = 0;
+  std::uint8_t context = 0;  // part of the key: the grammar-context flags in force at the call
+  std::uint8_t flags = 0;
+
+  static constexpr std::uint8_t kOutcomeMask = 3;
+  static constexpr std::uint8_t kExact = 4;    // recorded by a pass with error detail
+  static constexpr std::uint8_t kOneNode = 8;  // a success whose node is `first`
+
+  MemoOutcome outcome() const noexcept { return static_cast<MemoOutcome>(flags & kOutcomeMask); }
+  bool exact() const noexcept { return (flags & kExact) != 0; }
+  bool one_node() const noexcept { return (flags & kOneNode) != 0; }
 };
+static_assert(sizeof(MemoEntry) == 32);
 
 // Entries sit densely in insertion order, chained per start position. The
 // parse moves forward, so the chain it looks up was written moments before
@@ -53,25 +64,32 @@ struct MemoEntry {
 // bytes per token, and the entry need not hold its position.
 class MemoTable {
  public:
-  // `positions`: the number of start positions (tokens plus one) from `base`,
-  // the first position a parse may start a rule at; grown on demand past it.
-  explicit MemoTable(std::size_t positions = 0, std::uint32_t base = 0) noexcept
-      : positions_(positions), base_(base) {}
+  // `positions`: the number of start positions (tokens plus one); grown on demand past it.
+  explicit MemoTable(std::size_t positions = 0) noexcept : positions_(positions) {}
 
   const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                         Context context = Context::None) const noexcept;
   void insert(std::uint32_t pos, const MemoEntry& e);
   std::size_t size() const noexcept { return entries_.size(); }
+  std::size_t index_of(const MemoEntry& e) const noexcept { return static_cast<std::size_t>(&e - entries_.data()); }
   std::size_t bytes_used() const noexcept {
     return entries_.capacity() * sizeof(MemoEntry) + heads_.capacity() * sizeof(std::uint32_t);
   }
 
+  // A success that is not one node: its span and its nodes (in refs).
+  struct Success {
+    PackedSpan span;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+  };
+  std::vector<Success> successes;
   std::vector<NodeId> refs;
   std::deque<VerboseError> errors;  // never moved as it grows: errors are large
+  // The notes' errors of entries recorded with error detail, by entry index.
+  std::unordered_map<std::uint32_t, std::uint32_t> notes;
 
  private:
   std::size_t positions_;
-  std::uint32_t base_;  // heads_[p - base_] is position p's chain
   std::vector<MemoEntry, tarv_syntax::LargeAllocator<MemoEntry>> entries_;
   // Per start position, the number of its latest entry plus one; 0 when none.
   // Made at the first insert, so that a stream that memoises nothing pays nothing.
@@ -97,10 +115,10 @@ Result<Piece> memoized(TokenStream& s, const MemoRule& rule, std::uint32_t arg, 
   // The pass with error detail replays its own outcomes, and those of the fast pass that could
   // hold no error it keeps.
   if (const MemoEntry* e = s.memo().find(&rule, start, arg, s.context()))
-    if (!exact || e->exact || s.may_replay(*e)) return memo_detail::replay(s, *e);
+    if (!exact || e->exact() || s.may_replay(*e)) return memo_detail::replay(s, *e);
   const std::uint32_t base = s.pending_size();
   const Tree::Mark tree_base = s.tree().mark();
-  TokenStream::Bound* outer = exact ? s.enter_memo_rule(&rule) : nullptr;
+  TokenStream::Bound* outer = exact ? s.enter_memo_rule(memo_key(&rule)) : nullptr;
   const std::uint32_t reach_before = s.reach();
   s.set_reach(0);
   // The call's notes, collected apart so that a memo hit can replay them: their furthest

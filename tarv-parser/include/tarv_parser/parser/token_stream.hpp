@@ -35,17 +35,17 @@ using BindingPower = std::uint8_t;
 // Grammar context: flags that change how some rules parse. The memo keys every
 // remembered outcome by the flags in force, so a flag added here can never be
 // forgotten by a memoised rule.
-enum class Context : std::uint16_t {
+enum class Context : std::uint8_t {
   None = 0,
   // Inside an attribute value a constant expression ends before a `*` that a
   // `)` follows: that pair closes the attribute instance.
   AttributeValue = 1u << 0,
 };
 constexpr Context operator|(Context a, Context b) noexcept {
-  return static_cast<Context>(static_cast<std::uint16_t>(a) | static_cast<std::uint16_t>(b));
+  return static_cast<Context>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }
 constexpr Context operator&(Context a, Context b) noexcept {
-  return static_cast<Context>(static_cast<std::uint16_t>(a) & static_cast<std::uint16_t>(b));
+  return static_cast<Context>(static_cast<std::uint8_t>(a) & static_cast<std::uint8_t>(b));
 }
 
 // What a tree-building parser contributes to its parent: its merged span and
@@ -143,7 +143,7 @@ class TokenStream {
     std::uint32_t barrier = 0;
     bool open = false;  // `barrier` is where a scan stopped, not a barrier: none before it
   };
-  Bound* enter_memo_rule(const MemoRule* rule);
+  Bound* enter_memo_rule(std::uint32_t memo_key);
   void leave_memo_rule(Bound* outer) noexcept { bound_ = outer; }
   // Whether an outcome the fast pass remembered may be replayed, without its errors, in the
   // pass with error detail: every error it stands for is before the furthest position known.
@@ -234,7 +234,7 @@ class TokenStream {
   std::uint32_t dead_below_ = 0;
   mutable std::uint32_t reach_ = 0;
   Bound* bound_ = nullptr;  // the innermost memoised rule's, in the pass with error detail
-  std::vector<std::pair<const void*, std::unique_ptr<Bound>>> bounds_;
+  std::vector<std::pair<std::uint32_t, std::unique_ptr<Bound>>> bounds_;
   Tree tree_;
   std::vector<NodeId> pending_;
   std::unique_ptr<MemoTable> memo_;

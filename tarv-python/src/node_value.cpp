@@ -70,7 +70,8 @@ void release_spare(std::vector<T, A>& v) noexcept {
 // The records and lists as far as they are used: spare capacity is given back (above).
 std::size_t TreeSnapshot::bytes() const noexcept {
   std::size_t n = sizeof(*this) + nodes.size() * sizeof(tarv_syntax::NodeRec) +
-                  children.size() * sizeof(std::uint32_t) + token_places.size() * sizeof(std::uint32_t) +
+                  children.size() * sizeof(std::uint32_t) + wraps.size() * sizeof(tarv_syntax::WrapRec) +
+                  token_places.size() * sizeof(std::uint32_t) +
                   places.capacity() * sizeof(SpanValue);
   for (const SpanValue& p : places) n += chain_nodes(p) * sizeof(SpanValue);
   return n;
@@ -115,9 +116,10 @@ SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, Fi
   if (std::uint64_t{tree.kept_abandoned()} * 4 > size &&
       std::uint64_t{tree.reachable(roots)} * 4 < size * 3)
     tree.compact(roots);
-  tree.release(snap->nodes, snap->children);
+  tree.release(snap->nodes, snap->children, snap->wraps);
   release_spare(snap->nodes);
   release_spare(snap->children);
+  release_spare(snap->wraps);
   snap->root = roots.front();
   return ref;
 }

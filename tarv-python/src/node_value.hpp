@@ -16,7 +16,9 @@ namespace tarv_python {
 // A whole parsed tree: the parse's arena itself, taken over before the source text, the tokens
 // and the cache are freed; nothing in it borrows from them. A node is its arena record (20
 // bytes, plus 4 in the child list for its place among its parent's children); its children are
-// its run of the child list, which ends where the next record's begins. Besides the records,
+// its run of the child list, which ends where the next record's begins. A node over exactly one
+// node with that node's span is a wrapper record instead (8 bytes; its id has
+// tarv_syntax::kWrapBit set). Besides the records,
 // each token the nodes are anchored at has its place: the index of its span's file name and
 // links in the table of places (0: the empty span, which has neither). The arena may also
 // hold nodes that nothing reaches (attempts the parse gave up); the root never reaches them.
@@ -26,6 +28,7 @@ class TreeSnapshot {
  public:
   tarv_syntax::NodeRecs nodes;
   tarv_syntax::NodeIds children;            // node ids, each node's run in turn
+  tarv_syntax::WrapRecs wraps;
   std::vector<std::uint32_t> token_places;  // by anchor token
   std::uint32_t root = 0;
   // A span without its byte range: the file name (shared, one copy per file) and both link
@@ -33,23 +36,35 @@ class TreeSnapshot {
   std::vector<SpanValue> places;
 
   std::size_t bytes() const noexcept;
-  std::string_view name(std::uint32_t i) const noexcept { return tarv_syntax::node_kind_name(nodes[i].kind); }
-  std::uint32_t start(std::uint32_t i) const noexcept { return nodes[i].span.start; }
-  std::uint32_t end(std::uint32_t i) const noexcept { return nodes[i].span.end; }
+  std::string_view name(std::uint32_t i) const noexcept {
+    return tarv_syntax::node_kind_name(tarv_syntax::is_wrap(i) ? wrap(i).kind : nodes[i].kind);
+  }
+  std::uint32_t start(std::uint32_t i) const noexcept { return span(i).start; }
+  std::uint32_t end(std::uint32_t i) const noexcept { return span(i).end; }
   const SpanValue& place(std::uint32_t i) const noexcept {
-    const std::uint32_t anchor = nodes[i].span.anchor;
+    const std::uint32_t anchor = span(i).anchor;
     return places[anchor == tarv_syntax::metadata::kNoAnchor ? 0 : token_places[anchor]];
   }
-  std::uint32_t first_child(std::uint32_t i) const noexcept { return nodes[i].first_child; }
   std::uint32_t child_count(std::uint32_t i) const noexcept {
+    if (tarv_syntax::is_wrap(i)) return 1;
     const std::uint32_t end = i + 1 < nodes.size() ? nodes[i + 1].first_child : static_cast<std::uint32_t>(children.size());
     return end - nodes[i].first_child;
   }
-  std::uint32_t child(std::uint32_t i, std::size_t n) const noexcept { return children[nodes[i].first_child + n]; }
+  std::uint32_t child(std::uint32_t i, std::size_t n) const noexcept {
+    if (tarv_syntax::is_wrap(i)) return wrap(i).inner;
+    return children[nodes[i].first_child + n];
+  }
 
  private:
   friend class SnapshotRef;
   std::size_t refs_ = 0;
+
+  const tarv_syntax::WrapRec& wrap(std::uint32_t i) const noexcept { return wraps[i & ~tarv_syntax::kWrapBit]; }
+  // A wrapper's span is the span of the record it ends in.
+  tarv_syntax::PackedSpan span(std::uint32_t i) const noexcept {
+    while (tarv_syntax::is_wrap(i)) i = wrap(i).inner;
+    return nodes[i].span;
+  }
 };
 
 class SnapshotRef {

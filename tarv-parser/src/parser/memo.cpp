@@ -48,7 +48,7 @@ Result<Piece> replay(TokenStream& s, const MemoEntry& e) {
     std::vector<NodeId>& pending = s.pending();
     if (e.one_node()) {
       pending.push_back(e.first);
-      return Piece(s.tree().rec(e.first).span, 1);
+      return Piece(s.tree().span_of(e.first), 1);
     }
     const MemoTable::Success& x = m.successes[e.first];
     pending.insert(pending.end(), m.refs.begin() + x.first, m.refs.begin() + x.first + x.count);
@@ -78,14 +78,14 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
       throw std::logic_error("a memoised rule used nodes that were parsed before it started");
     const std::span<NodeId> mine(pending.data() + pending_base, pending.size() - pending_base);
     for (const NodeId id : mine)
-      if (id < tree_base.nodes)
+      if (!Tree::built_since(id, tree_base))
         throw std::logic_error("a memoised rule's nodes refer to nodes it did not build");
     // A memo hit hands these nodes out again after later rewinds: rewinds
     // must leave them.
     s.tree().protect();
     e.flags |= static_cast<std::uint8_t>(MemoOutcome::Success);
     const Piece& piece = r.value();
-    if (mine.size() == 1 && piece.nodes == 1 && s.tree().rec(mine[0]).span == piece.span) {
+    if (mine.size() == 1 && piece.nodes == 1 && s.tree().span_of(mine[0]) == piece.span) {
       e.flags |= MemoEntry::kOneNode;
       e.first = mine[0];
     } else {

@@ -21,9 +21,9 @@ TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
   // over (pages never written cost nothing).
   closers_.reserve(tokens.size() + 1);
   notes_.emplace_back();
-  // Parses build about three and a quarter nodes per token; room for a few
-  // more saves copying the arena as it grows (pages never written cost nothing).
-  tree_.reserve(tokens.size() * 7 / 2 + 16);
+  // Parses build about one and a half full records and as many wrappers per token; room for a
+  // few more saves copying the arena as it grows (pages never written cost nothing).
+  tree_.reserve(tokens.size() * 2 + 16, tokens.size() * 2 + 16);
 }
 
 TokenStream::~TokenStream() = default;

@@ -1,6 +1,7 @@
 // Memoisation: identical trees and errors with and without it (a differential
 // test over the toy grammar, which re-parses terms in every alternative), and
 // linear work on nesting.
+#include <set>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -19,19 +20,19 @@ Result<Piece> whole_list(TokenStream& s) {
 
 // Nodes the roots reach, each once.
 std::size_t reachable(const ParseOutcome& o) {
-  std::vector<bool> seen(o.tree.size());
+  std::set<tarv_syntax::NodeId> seen;
   std::vector<tarv_syntax::NodeId> stack(o.roots.begin(), o.roots.end());
-  std::size_t n = 0;
   while (!stack.empty()) {
     const auto id = stack.back();
     stack.pop_back();
-    if (seen.at(id)) continue;
-    seen[id] = true;
-    ++n;
+    if (!seen.insert(id).second) continue;
     for (auto c : o.tree.children_of(id)) stack.push_back(c);
   }
-  return n;
+  return seen.size();
 }
+
+// Every node the arena holds: full records and wrappers.
+std::size_t all_nodes(const tarv_syntax::Tree& t) { return std::size_t{t.size()} + t.wrap_count(); }
 
 std::string nested(int depth) {
   return std::string(depth, '(') + "a" + std::string(depth, ')');
@@ -58,7 +59,7 @@ TEST(Memo, SameOutcomeWithAndWithoutIt) {
       if (plain.status == ParseOutcome::Status::Ok) {
         ASSERT_TRUE(tarv_syntax::iter::same_tree(memo.root(), plain.root())) << src;
         // Nothing of abandoned attempts or unused memo entries is left.
-        ASSERT_EQ(memo.tree.size(), reachable(memo)) << src;
+        ASSERT_EQ(all_nodes(memo.tree), reachable(memo)) << src;
       }
     }
     (plain.status == ParseOutcome::Status::Ok ? successes : failures)++;
@@ -119,12 +120,12 @@ TEST(Memo, RewindsDropAbandonedNodesAndKeepRememberedOnes) {
   for (const Case& c : cases) {
     TokenStream s(toks, {});
     ASSERT_TRUE(c.rule(s).ok()) << c.name;
-    EXPECT_EQ(s.tree().size(), c.during) << c.name;
+    EXPECT_EQ(all_nodes(s.tree()), c.during) << c.name;
     std::string during;
     for (auto id : s.pending()) during += tarv_syntax::iter::render_tree(s.tree().node(id), {"t.sv"});
     ParseOutcome o = parse_rule(toks, c.rule);
     ASSERT_EQ(o.status, ParseOutcome::Status::Ok) << c.name;
-    EXPECT_EQ(o.tree.size(), c.final) << c.name;
+    EXPECT_EQ(all_nodes(o.tree), c.final) << c.name;
     std::string after;
     for (auto id : o.roots) after += tarv_syntax::iter::render_tree(o.tree.node(id), {"t.sv"});
     EXPECT_EQ(after, during) << c.name;

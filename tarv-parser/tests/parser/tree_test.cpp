@@ -170,7 +170,7 @@ TEST(Tree, CountsWhatTheFloorKeptOnce) {
 // moved from is empty and takes nodes again.
 TEST(Tree, GrowsPastItsRoomAndMovesWhole) {
   Tree t;
-  t.reserve(3);
+  t.reserve(3, 3);
   std::vector<NodeId> leaves;
   for (std::uint32_t i = 0; i < 700; ++i) leaves.push_back(t.add(NodeKind::Identifier, 0, {i, i + 1, i}, {}));
   // Parents of 1, 2, 3, ... 40 children: the last ones need more room for children at once.
@@ -277,6 +277,38 @@ TEST(Tree, CompactLeavesWhatTheRootsReachChildrenFirst) {
   for (NodeId id = 0; id < t.size(); ++id)
     for (const NodeId c : t.children_of(id)) EXPECT_LT(c, id);
   EXPECT_EQ(t.bytes_used(), 3 * sizeof(NodeRec) + 2 * sizeof(NodeId));
+}
+
+// A node over one node with that node's span is a wrapper record: it reads like any node,
+// rewinds drop it unless protected, and compaction keeps it only where the roots reach it.
+TEST(Tree, WrappersReadLikeNodesAndFollowRewindsAndCompaction) {
+  auto toks = lex("a b");
+  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const NodeId a = t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
+  const NodeId wa = t.wrap(NodeKind::Primary, 2, a);
+  const NodeId wwa = t.wrap(NodeKind::Expression, 1, wa);
+  EXPECT_TRUE(tarv_syntax::is_wrap(wa));
+  EXPECT_EQ(t.kind_of(wwa), NodeKind::Expression);
+  EXPECT_EQ(t.rec(wwa).variant, 1u);
+  EXPECT_EQ(t.span_of(wwa), (PackedSpan{0, 1, 0}));
+  ASSERT_EQ(t.children_of(wwa).size(), 1u);
+  EXPECT_EQ(t.children_of(wwa)[0], wa);
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(wwa), {"t.sv"}),
+            "Expression.Unary 0..1\n  Primary.EmptyUnpackedArrayConcatenation 0..1\n    Identifier.SimpleIdentifier 0..1\n");
+  t.protect();
+  const Tree::Mark m = t.mark();
+  const NodeId b = t.add(NodeKind::Identifier, 0, {2, 3, 1}, {});
+  t.wrap(NodeKind::Primary, 2, b);
+  t.rewind(m);
+  EXPECT_EQ(t.wrap_count(), 2u);  // the protected ones stay, the later one goes
+  const NodeId kids[] = {wwa};
+  NodeId roots[] = {t.add(NodeKind::SourceText, 0, {0, 1, 0}, kids)};
+  t.wrap(NodeKind::Primary, 0, a);  // reached by no root
+  const std::string before = tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"});
+  t.compact(roots);
+  EXPECT_EQ(t.wrap_count(), 2u);
+  EXPECT_EQ(t.size(), 2u);
+  EXPECT_EQ(tarv_syntax::iter::render_tree(t.node(roots[0]), {"t.sv"}), before);
 }
 
 TEST(Tree, DeepTreesAreWalkedWithoutRecursion) {

@@ -1,6 +1,7 @@
 // Node values: the snapshot of a parsed tree against the tree itself, what it keeps after the
 // parse's data are gone, copy on write, and walks, comparisons and freeing of trees far deeper
 // than a small stack could recurse through.
+#include <map>
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -112,14 +113,19 @@ TEST(TreeSnapshot, PlacesAreSharedAndNodesAreSmall) {
   EXPECT_EQ(p->out.tree.size(), 0u);  // taken over
   // Every token lies in the main file without links: one place besides the empty span.
   EXPECT_EQ(t.places.size(), 2u);
-  EXPECT_LE(t.bytes(), t.nodes.size() * 28 + 1024);
-  // Every node but the root is the child of exactly one node (the arena was compacted).
-  std::vector<int> parents(t.nodes.size());
-  for (std::uint32_t i = 0; i < t.nodes.size(); ++i) {
-    ASSERT_LE(std::size_t{t.first_child(i)} + t.child_count(i), t.children.size());
-    for (std::uint32_t k = 0; k < t.child_count(i); ++k) ++parents.at(t.child(i, k));
+  EXPECT_LE(t.bytes(), (t.nodes.size() + t.wraps.size()) * 28 + 1024);
+  // Every node but the root is the child of exactly one node (the arena was compacted): full
+  // records and wrappers alike.
+  std::map<std::uint32_t, int> parents;
+  std::vector<std::uint32_t> ids;
+  for (std::uint32_t i = 0; i < t.nodes.size(); ++i) ids.push_back(i);
+  for (std::uint32_t i = 0; i < t.wraps.size(); ++i) ids.push_back(tarv_syntax::kWrapBit | i);
+  EXPECT_GT(t.wraps.size(), 0u);
+  for (const std::uint32_t i : ids) {
+    parents[i];
+    for (std::uint32_t k = 0; k < t.child_count(i); ++k) ++parents[t.child(i, k)];
   }
-  for (std::size_t i = 0; i < t.nodes.size(); ++i) EXPECT_EQ(parents[i], i == t.root ? 0 : 1) << i;
+  for (const auto& [i, n] : parents) EXPECT_EQ(n, i == t.root ? 0 : 1) << i;
 }
 
 // The arena as the parse leaves it also holds the nodes of attempts it gave up; the root

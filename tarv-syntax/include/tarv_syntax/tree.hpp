@@ -41,6 +41,18 @@ struct NodeRec {
 static_assert(sizeof(NodeRec) == 20);
 static_assert(std::is_trivially_copyable_v<NodeRec>);
 
+// 8 bytes: a node over exactly one node, with that node's span (the commonest of all: a choice
+// or a production that only names another), kept apart from the full records. Its id has
+// kWrapBit set; its one child is `inner`.
+struct WrapRec {
+  NodeId inner;
+  NodeKind kind;
+  std::uint16_t variant;
+};
+static_assert(sizeof(WrapRec) == 8);
+inline constexpr NodeId kWrapBit = NodeId{1} << 31;
+constexpr bool is_wrap(NodeId id) noexcept { return (id & kWrapBit) != 0 && id != kNoNode; }
+
 // Allocates like LargeAllocator but leaves elements that a resize adds
 // untouched: the arena sizes its lists ahead of what it writes, and writing
 // room before it is used costs time and commits memory that may never be used.
@@ -66,6 +78,7 @@ struct UninitAllocator : LargeAllocator<T> {
 // The arena's lists, as a snapshot takes them over.
 using NodeRecs = std::vector<NodeRec, UninitAllocator<NodeRec>>;
 using NodeIds = std::vector<NodeId, UninitAllocator<NodeId>>;
+using WrapRecs = std::vector<WrapRec, LargeAllocator<WrapRec>>;
 
 class Node;
 namespace iter {
@@ -79,12 +92,13 @@ class NodeIter;
 // remembered outcomes nobody used and what was built below the floor and then
 // abandoned).
 //
-// A node's children always have smaller ids, so the arena's order puts
-// children before their parents.
+// A node's children were always built before it: each list (full records, wrappers) holds them
+// before their parents.
 class Tree {
  public:
   struct Mark {
     std::uint32_t nodes = 0;
+    std::uint32_t wraps = 0;
   };
 
   Tree() = default;
@@ -98,6 +112,8 @@ class Tree {
     spans_ = o.spans_;
     nodes_ = std::move(o.nodes_);
     refs_ = std::move(o.refs_);
+    wraps_ = std::move(o.wraps_);
+    wrap_floor_ = std::exchange(o.wrap_floor_, 0);
     kept_stretches_ = std::move(o.kept_stretches_);
     count_ = std::exchange(o.count_, 0);
     ref_count_ = std::exchange(o.ref_count_, 0);
@@ -107,21 +123,41 @@ class Tree {
     kept_ = std::exchange(o.kept_, 0);
     o.nodes_.clear();
     o.refs_.clear();
+    o.wraps_.clear();
     o.kept_stretches_.clear();
     return *this;
   }
 
   const SpanSource& spans() const noexcept { return spans_; }
-  // Kept beside the records: a vector's size divides by the record's size,
-  // and every checkpoint reads it.
+  // Full records: kept beside them, as a vector's size divides by the record's size, and every
+  // checkpoint reads it.
   std::uint32_t size() const noexcept { return count_; }
-  // How many child references the nodes hold in all.
+  // Wrappers.
+  std::uint32_t wrap_count() const noexcept { return static_cast<std::uint32_t>(wraps_.size()); }
+  // How many child references the full records hold in all.
   std::uint32_t ref_count() const noexcept { return ref_count_; }
-  const NodeRec& rec(NodeId id) const noexcept { return nodes_[id]; }
+  // A node's record; a wrapper's has the span of the node it wraps (its first_child means
+  // nothing).
+  NodeRec rec(NodeId id) const noexcept {
+    if (!is_wrap(id)) [[likely]]
+      return nodes_[id];
+    const WrapRec& w = wraps_[id & ~kWrapBit];
+    return NodeRec{span_of(w.inner), 0, w.kind, w.variant};
+  }
+  NodeKind kind_of(NodeId id) const noexcept { return is_wrap(id) ? wraps_[id & ~kWrapBit].kind : nodes_[id].kind; }
+  PackedSpan span_of(NodeId id) const noexcept {
+    while (is_wrap(id)) id = wraps_[id & ~kWrapBit].inner;
+    return nodes_[id].span;
+  }
   std::span<const NodeId> children_of(NodeId id) const noexcept {
+    if (is_wrap(id)) return {&wraps_[id & ~kWrapBit].inner, 1};
     const std::uint32_t begin = nodes_[id].first_child;
     const std::uint32_t end = id + 1 < count_ ? nodes_[id + 1].first_child : ref_count_;
     return {refs_.data() + begin, end - begin};
+  }
+  // Whether node `id` was built at or after `m`.
+  static bool built_since(NodeId id, Mark m) noexcept {
+    return is_wrap(id) ? (id & ~kWrapBit) >= m.wraps : id >= m.nodes;
   }
 
   // The lists are sized ahead of their contents (count_ and ref_count_ say how
@@ -147,17 +183,27 @@ class Tree {
     return count_++;
   }
 
+  // A node over `inner` with inner's span: 8 bytes instead of a full record and a child reference.
+  NodeId wrap(NodeKind kind, std::uint16_t variant, NodeId inner) {
+    if (wraps_.size() >= kWrapBit - 1) [[unlikely]]
+      throw std::length_error("syntax tree too large");
+    wraps_.push_back(WrapRec{inner, kind, variant});
+    return kWrapBit | static_cast<NodeId>(wraps_.size() - 1);
+  }
+
   // Room for `nodes` nodes with about one child each, so that a parse that
   // knows its input's size grows the arena without copying it. Room that is
   // never written is never touched.
-  void reserve(std::size_t nodes) {
+  void reserve(std::size_t nodes, std::size_t wraps) {
     if (nodes > node_room_) resize_room(nodes_, node_room_, count_, nodes);
     if (nodes > ref_room_) resize_room(refs_, ref_room_, ref_count_, nodes);
+    wraps_.reserve(wraps);
   }
 
-  Mark mark() const noexcept { return {size()}; }
+  Mark mark() const noexcept { return {size(), wrap_count()}; }
   // Drops the nodes built after `m`, but none below the floor.
   void rewind(Mark m) {
+    if (m.wraps < wraps_.size()) wraps_.resize(std::max(m.wraps, wrap_floor_));
     if (m.nodes < floor_) [[unlikely]]
       keep_abandoned(m.nodes);
     const std::uint32_t n = std::max(m.nodes, floor_);
@@ -166,52 +212,44 @@ class Tree {
     count_ = n;
   }
   // Raises the floor to every node built so far: no rewind drops them.
-  void protect() noexcept { floor_ = size(); }
-  // How many nodes a rewind left in place only because of the floor: at least
-  // as many as no root reaches, as every abandoned node is one of them, so a
-  // small figure spares the walk that counts them.
+  void protect() noexcept {
+    floor_ = size();
+    wrap_floor_ = wrap_count();
+  }
+  // How many full records a rewind left in place only because of the floor: at
+  // least as many as no root reaches, as every abandoned node is one of them,
+  // so a small figure spares the walk that counts them.
   std::uint32_t kept_abandoned() const noexcept { return kept_; }
-  // Leaves only the nodes that `roots` reach, children before parents, and
-  // rewrites `roots` to their new ids.
+  // Leaves only the nodes that `roots` reach, each list in its order (children
+  // before parents), and rewrites `roots` to their new ids.
   void compact(std::span<NodeId> roots);
-  // What compact() keeps, without changing the tree: first sizes(nodes, refs),
-  // how many nodes `roots` reach and how many child references they hold;
-  // then visit(rec, children, place) for each of those nodes in compact()'s
-  // order (children before parents), where place(child) is a child's place in
-  // that order. Rewrites `roots` to their places.
-  template <class Sizes, class Visit>
-  void each_reachable(std::span<NodeId> roots, Sizes&& sizes, Visit&& visit) const;
 
-  // How many nodes `roots` reach.
+  // How many full records `roots` reach.
   std::uint32_t reachable(std::span<const NodeId> roots) const {
-    std::vector<std::uint64_t> seen((std::size_t{count_} + 63) / 64);
-    const auto mark = [&seen](NodeId id) { seen[id >> 6] |= std::uint64_t{1} << (id & 63); };
-    for (const NodeId r : roots) mark(r);
+    Reached r = reach(roots);
     std::uint32_t n = 0;
-    mark_backward(
-        [&](std::uint32_t i, std::uint32_t) {
-          const bool reached = (seen[i >> 6] >> (i & 63)) & 1;
-          n += reached;
-          return reached;
-        },
-        mark);
+    for (const std::uint64_t w : r.nodes) n += static_cast<std::uint32_t>(std::popcount(w));
     return n;
   }
-  // Hands the records and the child list over to a caller that keeps the
-  // tree's shape as it is (ids stay valid), leaving this tree empty.
-  // Their sizes are those of the contents; the room past them stays theirs.
-  void release(NodeRecs& nodes, NodeIds& refs) noexcept {
+  // Hands the lists over to a caller that keeps the tree's shape as it is (ids stay valid),
+  // leaving this tree empty. Their sizes are those of the contents; the room past them stays
+  // theirs.
+  void release(NodeRecs& nodes, NodeIds& refs, WrapRecs& wraps) noexcept {
     nodes_.resize(count_);
     refs_.resize(ref_count_);
     nodes = std::move(nodes_);
     refs = std::move(refs_);
+    wraps = std::move(wraps_);
     nodes_.clear();
     refs_.clear();
-    count_ = ref_count_ = node_room_ = ref_room_ = floor_ = 0;
+    wraps_.clear();
+    count_ = ref_count_ = node_room_ = ref_room_ = floor_ = wrap_floor_ = 0;
     forget_abandoned();
   }
 
-  std::size_t bytes_used() const noexcept { return count_ * sizeof(NodeRec) + std::size_t{ref_count_} * sizeof(NodeId); }
+  std::size_t bytes_used() const noexcept {
+    return count_ * sizeof(NodeRec) + std::size_t{ref_count_} * sizeof(NodeId) + wraps_.size() * sizeof(WrapRec);
+  }
 
   Node node(NodeId id) const noexcept;
 
@@ -219,26 +257,22 @@ class Tree {
   SpanSource spans_;
   NodeRecs nodes_;                // sized ahead: the first count_ are nodes
   NodeIds refs_;                  // every node's children, node after node: the first ref_count_
+  WrapRecs wraps_;
   std::uint32_t count_ = 0;
   std::uint32_t ref_count_ = 0;
   // The lists' sizes, kept apart: a record's list would divide by its size to tell.
   std::uint32_t node_room_ = 0;
   std::uint32_t ref_room_ = 0;
   std::uint32_t floor_ = 0;  // see protect()
+  std::uint32_t wrap_floor_ = 0;
 
-  // One backward pass over the arena, which puts parents after their children:
-  // for each node that reached(id, child count) says the roots reach, reach(child)
-  // marks its children in turn.
-  template <class Reached, class Reach>
-  void mark_backward(Reached&& reached, Reach&& reach) const {
-    std::uint32_t end = ref_count_;
-    for (std::uint32_t i = count_; i-- > 0;) {
-      const std::uint32_t begin = nodes_[i].first_child;
-      if (reached(i, end - begin))
-        for (std::uint32_t k = begin; k < end; ++k) reach(refs_[k]);
-      end = begin;
-    }
-  }
+  // The nodes `roots` reach, one bit each, full records and wrappers apart; found with a stack
+  // of its own, so any depth is fine.
+  struct Reached {
+    std::vector<std::uint64_t> nodes, wraps;
+    static bool test(const std::vector<std::uint64_t>& v, std::uint32_t i) noexcept { return (v[i >> 6] >> (i & 63)) & 1; }
+  };
+  Reached reach(std::span<const NodeId> roots) const;
   // Out of line: adding a node stays small.
   void grow(std::size_t children);
   // Resizes a list to `room` (at most 2^32 - 1 entries, as ids are 32 bits),
@@ -266,37 +300,6 @@ class Tree {
   }
 };
 
-template <class Sizes, class Visit>
-void Tree::each_reachable(std::span<NodeId> roots, Sizes&& sizes, Visit&& visit) const {
-  // Marks in the remapping table, never real places: an arena holds fewer than 2^32 - 2 nodes.
-  constexpr NodeId kUnreached = kNoNode;
-  constexpr NodeId kReached = kNoNode - 1;
-  const std::uint32_t count = size();
-  std::vector<NodeId> remap(count, kUnreached);
-  for (const NodeId r : roots) remap[r] = kReached;
-  std::size_t nodes = 0, refs = 0;
-  mark_backward(
-      [&](std::uint32_t i, std::uint32_t children) {
-        if (remap[i] == kUnreached) return false;
-        ++nodes;
-        refs += children;
-        return true;
-      },
-      [&remap](NodeId child) { remap[child] = kReached; });
-  sizes(nodes, refs);
-
-  NodeId next = 0;
-  const auto place = [&remap](NodeId id) -> NodeId { return remap[id]; };
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (remap[i] == kUnreached) continue;
-    const std::uint32_t begin = nodes_[i].first_child;
-    const std::uint32_t stop = i + 1 < count ? nodes_[i + 1].first_child : ref_count_;
-    visit(nodes_[i], std::span<const NodeId>(refs_.data() + begin, stop - begin), place);
-    remap[i] = next++;
-  }
-  for (NodeId& r : roots) r = remap[r];
-}
-
 // A non-owning reference to one node; valid while its tree (and the tokens and
 // cache the tree borrows from) live.
 class Node {
@@ -304,13 +307,13 @@ class Node {
   Node() = default;
   Node(const Tree* tree, NodeId id) noexcept : tree_(tree), id_(id) {}
 
-  NodeKind kind() const noexcept { return tree_->rec(id_).kind; }
+  NodeKind kind() const noexcept { return tree_->kind_of(id_); }
   std::uint16_t variant() const noexcept { return tree_->rec(id_).variant; }
   std::string_view name() const noexcept { return kNodeKindNames[static_cast<std::uint16_t>(kind())]; }
   // The variant's name, empty for a kind without named variants.
   std::string_view variant_name() const noexcept;
-  Span span() const noexcept { return tree_->spans().unpack(tree_->rec(id_).span); }
-  PackedSpan packed_span() const noexcept { return tree_->rec(id_).span; }
+  Span span() const noexcept { return tree_->spans().unpack(tree_->span_of(id_)); }
+  PackedSpan packed_span() const noexcept { return tree_->span_of(id_); }
   std::uint32_t child_count() const noexcept { return static_cast<std::uint32_t>(tree_->children_of(id_).size()); }
   Node child(std::uint32_t i) const noexcept { return {tree_, tree_->children_of(id_)[i]}; }
   iter::NodeIter children() const;

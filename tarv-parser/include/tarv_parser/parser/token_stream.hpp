@@ -269,7 +269,11 @@ namespace detail {
 // all (a wrapper), without the builder.
 inline Piece wrap_single(TokenStream& s, const Piece& p, NodeKind kind, std::uint16_t variant) {
   NodeId& last = s.pending().back();
-  last = s.tree().add(kind, variant, p.span, std::span<const NodeId>(&last, 1));
+  // Mostly the piece is that node, span and all: a wrapper record says the same in 8 bytes.
+  if (s.tree().span_of(last) == p.span) [[likely]]
+    last = s.tree().wrap(kind, variant, last);
+  else
+    last = s.tree().add(kind, variant, p.span, std::span<const NodeId>(&last, 1));
   return Piece(p.span, 1);
 }
 

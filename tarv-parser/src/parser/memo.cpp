@@ -8,11 +8,12 @@ namespace tarv_parser::parser {
 
 const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                                  Context context) const noexcept {
+  pos -= from_;  // a position before the window wraps round past it
   if (pos >= heads_.size()) return nullptr;
   const std::uint32_t key = memo_key(rule);
   const auto ctx = static_cast<std::uint8_t>(context);
-  for (std::uint32_t n = heads_[pos]; n != 0;) {
-    const MemoEntry& e = entries_[n - 1];
+  for (std::uint32_t n = heads_[pos]; n > dropped_;) {
+    const MemoEntry& e = entries_[n - dropped_ - 1];
     if (e.rule == key && e.arg == arg && e.context == ctx) return &e;
     n = e.next;
   }
@@ -20,15 +21,37 @@ const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::u
 }
 
 void MemoTable::insert(std::uint32_t pos, const MemoEntry& e) {
+  if (pos < from_) return;  // never asked for again
+  pos -= from_;
   if (pos >= heads_.size()) {
-    // Parses remember about one outcome for every two tokens: room for that
-    // at the first one saves copying the entries as they grow.
-    if (heads_.empty()) entries_.reserve(positions_ / 2);
-    heads_.resize(std::max<std::size_t>({positions_, pos + std::size_t{1}, heads_.size() * 2}), 0);
+    // Parses remember about one outcome for every two tokens: room for that at the first one
+    // saves copying the entries as they grow (pages never written cost nothing).
+    if (entries_.capacity() == 0) entries_.reserve(positions_ / 2);
+    heads_.resize(std::max<std::size_t>({pos + std::size_t{1}, heads_.size() * 2, 1024}), 0);
   }
+  if (std::uint64_t{dropped_} + entries_.size() + 1 > 0xffffffffu) throw std::length_error("too many remembered outcomes");
   entries_.push_back(e);
   entries_.back().next = heads_[pos];
-  heads_[pos] = static_cast<std::uint32_t>(entries_.size());
+  heads_[pos] = dropped_ + static_cast<std::uint32_t>(entries_.size());
+}
+
+void MemoTable::recycle(std::uint32_t pos) {
+  dropped_ += static_cast<std::uint32_t>(entries_.size());
+  entries_.clear();
+  successes.clear();
+  refs.clear();
+  errors.clear();
+  notes.clear();
+  heads_.clear();
+  from_ = pos;
+}
+
+void MemoTable::rebase() {
+  if (from_ == 0) return;
+  std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> heads(std::size_t{from_} + heads_.size(), 0);
+  std::copy(heads_.begin(), heads_.end(), heads.begin() + from_);
+  heads_ = std::move(heads);
+  from_ = 0;
 }
 
 namespace memo_detail {

@@ -19,7 +19,7 @@ TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
       stack_limit_(current_thread_stack_limit()) {
   // Room for the bracket pairs up front: growing the list as the scan goes copied it over and
   // over (pages never written cost nothing).
-  closers_.reserve(tokens.size() + 1);
+  closers_.reserve(std::min<std::size_t>(tokens.size() + 1, std::size_t{1} << 20));
   notes_.emplace_back();
   // Parses build about one and a half full records and as many wrappers per token; room for a
   // few more saves copying the arena as it grows (pages never written cost nothing).
@@ -29,11 +29,12 @@ TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
 TokenStream::~TokenStream() = default;
 
 std::uint32_t TokenStream::find_closer(std::uint32_t i) {
+  if (i < closers_from_) return kUnclosed;  // before the window: no rule looks there again
   const std::uint32_t size = static_cast<std::uint32_t>(tokens_.size());
   // Scan on until `i` is reached and closed, or the input ends.
-  while (closers_to_ < size && (i >= closers_to_ || closers_[i] == kUnclosed)) {
+  while (closers_to_ < size && (i >= closers_to_ || closers_[i - closers_from_] == kUnclosed)) {
     const std::uint32_t stop = std::min<std::uint32_t>(size, std::max(closers_to_, i) + 4096);
-    closers_.resize(stop, kUnclosed);
+    if (stop > closers_from_) closers_.resize(stop - closers_from_, kUnclosed);
     for (std::uint32_t at = closers_to_; at < stop; ++at) {
       const TokenKind k = tokens_[at].token.kind;
       if (k == TokenKind::Paren || k == TokenKind::Bracket || k == TokenKind::Brace) {
@@ -47,12 +48,48 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
       // A closer of another kind than the innermost open bracket closes
       // nothing: pairs inside any well-nested stretch come out the same.
       if (opener == TokenKind::Error || open_.empty() || tokens_[open_.back()].token.kind != opener) continue;
-      closers_[open_.back()] = at;
+      if (open_.back() >= closers_from_) closers_[open_.back() - closers_from_] = at;
       open_.pop_back();
     }
     closers_to_ = stop;
   }
-  return i < closers_to_ ? closers_[i] : kUnclosed;
+  return i < closers_to_ ? closers_[i - closers_from_] : kUnclosed;
+}
+
+void TokenStream::commit(std::uint32_t start, std::uint32_t pos, Tree::Mark since, std::uint32_t reach) {
+  if (options_.exact_errors) return;  // the fast pass's record is what the second pass uses
+  elements_.push_back({start, pos, reach});
+  if (!options_.memo) return;
+  memo_->recycle(pos);
+  // The bracket pairs of the positions left behind.
+  if (pos > closers_from_) {
+    if (closers_to_ > pos) {
+      std::copy(closers_.begin() + (pos - closers_from_), closers_.begin() + (closers_to_ - closers_from_),
+                closers_.begin());
+      closers_.resize(closers_to_ - pos);
+    } else {
+      closers_.clear();
+    }
+    closers_from_ = pos;
+  }
+  // The element's nodes that its root does not reach: attempts given up, and remembered
+  // outcomes no one will ask for again.
+  if (!pending_.empty()) tree_.compact_since(since, pending_.back());
+}
+
+bool TokenStream::passes_over_element(std::uint32_t at, const first::FirstSet* bound) {
+  if (!pruning_ || bound == nullptr || bound->pruned_any) return false;
+  while (next_element_ < elements_.size() && elements_[next_element_].start < at) ++next_element_;
+  if (next_element_ == elements_.size() || elements_[next_element_].start != at) return false;
+  const Element& e = elements_[next_element_];
+  // Everything it stood at, failed at or noted is before the furthest position known, and so is
+  // all that a refusal in it skipped.
+  const std::uint32_t last = std::max(e.reach, e.end);
+  if (last >= dead_below_) return false;
+  Bound b{bound};
+  if (barrier_of(b, last) >= dead_below_) return false;
+  pos_ = e.end;
+  return true;
 }
 
 void TokenStream::note_detail(std::unique_ptr<VerboseError> e, std::uint32_t at) {
@@ -97,6 +134,13 @@ void TokenStream::restart_with_errors(std::uint32_t error_at_least) {
   reach_ = 0;
   context_ = Context::None;
   bound_ = nullptr;
+  // From the start again: every position may be remembered, and the bracket pairs are scanned
+  // anew.
+  memo_->rebase();
+  closers_.clear();
+  open_.clear();
+  closers_from_ = closers_to_ = 0;
+  next_element_ = 0;
   prune_errors_before(error_at_least);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/driver.hpp"
 #include "test_stacks.hpp"
 
@@ -59,6 +60,38 @@ TEST(ExpectationLists, JoinsPastTheCapKeepEachExpectationOnce) {
   ExpectationList again = a;
   a.join(again, kCap);
   EXPECT_EQ(a.size(), kCap + 1);
+}
+
+// A long text of many design elements, broken in one of them: the elements before it are
+// passed over by the pass that explains the error, and the error must not change.
+TEST(ErrorPass, ManyDesignElementsBrokenInOne) {
+  const std::string unit =
+      "module m #(parameter W = 8) (input logic [W-1:0] a, output logic [W-1:0] y);\n"
+      "  logic [W-1:0] t;\n  always_comb begin t = a + {a[3:0], a[W-1:4]}; if (t > 3) y = t; else y = '0; end\n"
+      "endmodule : m\npackage p; typedef logic [3:0] n_t; function automatic int f(int x); return x * 2; endfunction endpackage\n";
+  driver::Options fast_then_exact;
+  driver::Options from_the_start;
+  from_the_start.parse.two_pass = false;
+  for (const char* bad : {"module z; assign = ; endmodule\n", "module z; always_comb x = (a + ; endmodule\n",
+                          "module z; initial begin y = 1; endmodule\n", "package q; endmodule\n", "endmodule\n"})
+    for (const int at : {0, 1, 20, 59, 60}) {
+      std::string src;
+      for (int i = 0; i < 60; ++i) {
+        if (i == at) src += bad;
+        src += unit;
+      }
+      if (at == 60) src += bad;
+      const auto toks = lexer::lex_all(src, "t.sv");
+      std::vector<SpannedToken> kept;
+      for (const SpannedToken& t : toks)
+        if (t.token.kind != TokenKind::Newline && t.token.kind != TokenKind::OnelineComment &&
+            t.token.kind != TokenKind::BlockComment)
+          kept.push_back(t);
+      const ParseOutcome got = driver::parse_tokens(kept, fast_then_exact);
+      const ParseOutcome want = driver::parse_tokens(kept, from_the_start);
+      ASSERT_EQ(want.status, ParseOutcome::Status::Error) << bad << " at " << at;
+      EXPECT_EQ(render_outcome(got, {"t.sv"}), render_outcome(want, {"t.sv"})) << bad << " at " << at;
+    }
 }
 
 // Real sources for the broken-file check: the sv-tests files and the RISC-V design beside them.

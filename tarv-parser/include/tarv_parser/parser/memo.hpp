@@ -36,7 +36,7 @@ inline std::uint32_t memo_key(const MemoRule* rule) noexcept {
 struct MemoEntry {
   std::uint32_t rule = 0;  // memo_key: with arg and context, the key at its start position
   std::uint32_t end = 0;
-  std::uint32_t next = 0;  // the entry recorded before it at the same position, plus one
+  std::uint32_t next = 0;  // the number of the entry recorded before it at the same position
   // Success, one node: the node. Success otherwise: its index in MemoTable::successes.
   // Failure: the index of its error in MemoTable::errors, or kNoMemoError where none was built.
   std::uint32_t first = kNoMemoError;
@@ -72,6 +72,11 @@ class MemoTable {
   void insert(std::uint32_t pos, const MemoEntry& e);
   std::size_t size() const noexcept { return entries_.size(); }
   std::size_t index_of(const MemoEntry& e) const noexcept { return static_cast<std::size_t>(&e - entries_.data()); }
+  // Forgets everything and remembers nothing before `pos` from now on (the parse will not stand
+  // there again); the memory is kept for what comes.
+  void recycle(std::uint32_t pos);
+  // Remembers every position again (a parse from the start), keeping the entries it has.
+  void rebase();
   std::size_t bytes_used() const noexcept {
     return entries_.capacity() * sizeof(MemoEntry) + heads_.capacity() * sizeof(std::uint32_t);
   }
@@ -91,8 +96,12 @@ class MemoTable {
  private:
   std::size_t positions_;
   std::vector<MemoEntry, tarv_syntax::LargeAllocator<MemoEntry>> entries_;
-  // Per start position, the number of its latest entry plus one; 0 when none.
+  // Entries are numbered from 1 over the whole parse; the first `dropped_` numbers went with a
+  // recycle, and entries_[n - dropped_ - 1] is entry n.
+  std::uint32_t dropped_ = 0;
+  // Per start position from `from_`, the number of its latest entry; dropped_ or less: none.
   // Made at the first insert, so that a stream that memoises nothing pays nothing.
+  std::uint32_t from_ = 0;
   std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> heads_;
 };
 

@@ -95,7 +95,8 @@ class TokenStream {
   // kUnclosed; worked out as far as the input is asked about.
   static constexpr std::uint32_t kUnclosed = 0xffffffffu;
   std::uint32_t closing_bracket(std::uint32_t i) {
-    if (i < closers_to_ && closers_[i] != kUnclosed) return closers_[i];
+    if (i >= closers_from_ && i < closers_to_ && closers_[i - closers_from_] != kUnclosed)
+      return closers_[i - closers_from_];
     return find_closer(i);
   }
 
@@ -135,6 +136,16 @@ class TokenStream {
   // errors before `error_at_least` not built (prune_errors_before), and the fast pass's
   // remembered outcomes replayed wherever they could only hold errors before it.
   void restart_with_errors(std::uint32_t error_at_least);
+  // The parse will never stand before `pos` again: the design element from `start` to `pos`
+  // has ended (the fast pass only). What is remembered of positions before `pos` is dropped,
+  // and of the nodes built since `since` only what the element's node (the last one pending)
+  // reaches stays; `reach` is how far the element's parse reached (for passes_over_element).
+  void commit(std::uint32_t start, std::uint32_t pos, Tree::Mark since, std::uint32_t reach);
+  // In the pass with error detail: where a design element the fast pass committed starts at
+  // `at`, and everything it could make an error of (its rule may skip what `bound` says) lies
+  // before the furthest position known, moves past it and says so.
+  bool passes_over_element(std::uint32_t at, const first::FirstSet* bound);
+
   // A memoised rule's bounds, for its calls in the pass with error detail: what the fast pass
   // may skip inside it, and a cache of the last barrier found.
   struct Bound {
@@ -216,11 +227,20 @@ class TokenStream {
   std::uint32_t find_closer(std::uint32_t i);
 
   std::span<const SpannedToken> tokens_;
-  // Bracket pairs of the positions before closers_to_, scanned so far: the scan
-  // goes only as far as asked.
+  // Bracket pairs of the positions from closers_from_ (where the parse last committed, see
+  // commit()) to closers_to_, scanned so far: the scan goes only as far as asked, and keeps
+  // the pairs of no position before the window.
   std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> closers_;  // kUnclosed while open
   std::vector<std::uint32_t> open_;     // openers not closed yet, innermost last
+  std::uint32_t closers_from_ = 0;
   std::uint32_t closers_to_ = 0;
+  // What the fast pass saw of each design element it committed: where it began and ended, and
+  // how far it reached (for the pass with error detail, which may pass over it).
+  struct Element {
+    std::uint32_t start, end, reach;
+  };
+  std::vector<Element> elements_;
+  std::size_t next_element_ = 0;
   Options options_;
   std::uint32_t pos_ = 0;
   std::vector<std::unique_ptr<VerboseError>> notes_;

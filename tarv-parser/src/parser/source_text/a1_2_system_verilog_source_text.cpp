@@ -13,12 +13,24 @@ namespace {
 // Descriptions up to the last token: the first that fails fails the whole
 // text, as nothing may be skipped. Iterative, so a long file costs no stack; a
 // description that took no token would never end the loop, so that is a Cut.
+// No rule looks back past a description that has ended: each is committed,
+// so that what the parse keeps of earlier ones is their nodes alone.
 Result<Piece> descriptions(TokenStream& s) {
+  static const first::FirstSet* const description_set = first::set_of(first::key_of(&description_parser));
   SpanAcc all(s);
   while (!s.at_end()) {
     const std::uint32_t at = s.position();
+    // Explaining a failed parse: a description that could make no error that counts is passed
+    // over (the parse fails anyway, and the tree is not kept).
+    if (s.exact_errors() && s.passes_over_element(at, description_set)) continue;
+    const Tree::Mark since = s.tree().mark();
+    const std::uint32_t reach_before = s.reach();
+    s.set_reach(0);
     TARV_TRY(d, description_parser(s));
     if (s.position() == at) return cut_here(s);
+    const std::uint32_t reach = s.reach();
+    s.set_reach(std::max(reach, reach_before));
+    s.commit(at, s.position(), since, reach);
     all.add(d);
   }
   return all.piece();

@@ -60,61 +60,6 @@ void Tree::compact(std::span<NodeId> roots) {
   forget_abandoned();
 }
 
-void Tree::compact_since(Mark m, NodeId& root) {
-  const auto in_region = [&](NodeId id) { return is_wrap(id) ? (id & ~kWrapBit) >= m.wraps : id >= m.nodes; };
-  if (!in_region(root)) return;
-  const std::uint32_t node_n = count_ > m.nodes ? count_ - m.nodes : 0;
-  const std::uint32_t wrap_n = wraps_.size() > m.wraps ? static_cast<std::uint32_t>(wraps_.size()) - m.wraps : 0;
-  // What the root reaches in the region: a walk with a stack of its own.
-  std::vector<NodeId> node_place(node_n, kNoNode), wrap_place(wrap_n, kNoNode);
-  std::vector<NodeId> stack{root};
-  constexpr NodeId kSeen = kNoNode - 1;
-  while (!stack.empty()) {
-    const NodeId id = stack.back();
-    stack.pop_back();
-    if (!in_region(id)) continue;
-    NodeId& mark = is_wrap(id) ? wrap_place[(id & ~kWrapBit) - m.wraps] : node_place[id - m.nodes];
-    if (mark != kNoNode) continue;
-    mark = kSeen;
-    for (const NodeId c : children_of(id)) stack.push_back(c);
-  }
-  // New places, each list in its order; then the records move down over what is freed.
-  NodeId next = m.nodes;
-  for (NodeId& p : node_place)
-    if (p == kSeen) p = next++;
-  NodeId next_wrap = m.wraps;
-  for (NodeId& p : wrap_place)
-    if (p == kSeen) p = kWrapBit | next_wrap++;
-  const auto place = [&](NodeId id) {
-    if (!in_region(id)) return id;
-    return is_wrap(id) ? wrap_place[(id & ~kWrapBit) - m.wraps] : node_place[id - m.nodes];
-  };
-  std::uint32_t ref_at = node_n ? nodes_[m.nodes].first_child : ref_count_;
-  for (std::uint32_t i = 0; i < node_n; ++i) {
-    if (node_place[i] == kNoNode) continue;
-    const NodeId old = m.nodes + i;
-    const std::span<const NodeId> kids = children_of(old);
-    NodeRec r = nodes_[old];
-    // Earlier records move before later ones, and a record's children never lie after it: the
-    // places written are ones already read.
-    const std::uint32_t first = ref_at;
-    for (const NodeId k : kids) refs_[ref_at++] = place(k);
-    r.first_child = first;
-    nodes_[node_place[i]] = r;
-  }
-  for (std::uint32_t i = 0; i < wrap_n; ++i) {
-    if (wrap_place[i] == kNoNode) continue;
-    const WrapRec w = wraps_[m.wraps + i];
-    wraps_[wrap_place[i] & ~kWrapBit] = WrapRec{place(w.inner), w.kind, w.variant};
-  }
-  root = place(root);
-  count_ = next;
-  ref_count_ = ref_at;
-  wraps_.resize(next_wrap);
-  floor_ = count_;
-  wrap_floor_ = next_wrap;
-}
-
 void Tree::grow(std::size_t children) {
   if (count_ == node_room_) {
     if (count_ >= kWrapBit - 1) throw std::length_error("syntax tree too large");

@@ -56,7 +56,7 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
   return i < closers_to_ ? closers_[i - closers_from_] : kUnclosed;
 }
 
-void TokenStream::commit(std::uint32_t start, std::uint32_t pos, Tree::Mark since, std::uint32_t reach) {
+void TokenStream::commit(std::uint32_t start, std::uint32_t pos, std::uint32_t reach) {
   if (options_.exact_errors) return;  // the fast pass's record is what the second pass uses
   elements_.push_back({start, pos, reach});
   if (!options_.memo) return;
@@ -72,9 +72,8 @@ void TokenStream::commit(std::uint32_t start, std::uint32_t pos, Tree::Mark sinc
     }
     closers_from_ = pos;
   }
-  // The element's nodes that its root does not reach: attempts given up, and remembered
-  // outcomes no one will ask for again.
-  if (!pending_.empty()) tree_.compact_since(since, pending_.back());
+  // The element's nodes stay as they are: what its root does not reach is about one in a hundred
+  // (attempts given up, outcomes remembered and not used), not worth a walk per element.
 }
 
 bool TokenStream::passes_over_element(std::uint32_t at, const first::FirstSet* bound) {

@@ -167,6 +167,10 @@ TEST(ErrorPass, BrokenRealFilesGetTheErrorOfAParseWithDetailFromTheStart) {
       const std::string w = render_outcome(want, options);
       ASSERT_EQ(g.substr(0, 4096), w.substr(0, 4096)) << name << ", edit " << k;
       EXPECT_EQ(g, w) << name << ", edit " << k;
+      // A parse that succeeds keeps only what its root reaches.
+      if (got.status == ParseOutcome::Status::Ok) {
+        EXPECT_EQ(got.tree.reachable(got.roots), got.tree.size()) << name << ", edit " << k;
+      }
       ++compared;
       failed += want.status == ParseOutcome::Status::Error;
     }

@@ -224,12 +224,6 @@ class Tree {
   // before parents), and rewrites `roots` to their new ids.
   void compact(std::span<NodeId> roots);
 
-  // Frees what was built since `m` and `root` does not reach, moving the rest down in its
-  // order; `root` (built since `m`) is rewritten to its new id. Only for a caller that holds no
-  // other id of what was built since `m`; what came before `m` stays as it is. The nodes left
-  // are protected.
-  void compact_since(Mark m, NodeId& root);
-
   // How many full records `roots` reach.
   std::uint32_t reachable(std::span<const NodeId> roots) const {
     Reached r = reach(roots);

@@ -137,10 +137,9 @@ class TokenStream {
   // remembered outcomes replayed wherever they could only hold errors before it.
   void restart_with_errors(std::uint32_t error_at_least);
   // The parse will never stand before `pos` again: the design element from `start` to `pos`
-  // has ended (the fast pass only). What is remembered of positions before `pos` is dropped,
-  // and of the nodes built since `since` only what the element's node (the last one pending)
-  // reaches stays; `reach` is how far the element's parse reached (for passes_over_element).
-  void commit(std::uint32_t start, std::uint32_t pos, Tree::Mark since, std::uint32_t reach);
+  // has ended (the fast pass only). What is remembered of positions before `pos` is dropped;
+  // `reach` is how far the element's parse reached (for passes_over_element).
+  void commit(std::uint32_t start, std::uint32_t pos, std::uint32_t reach);
   // In the pass with error detail: where a design element the fast pass committed starts at
   // `at`, and everything it could make an error of (its rule may skip what `bound` says) lies
   // before the furthest position known, moves past it and says so.

@@ -14,7 +14,7 @@ namespace {
 // text, as nothing may be skipped. Iterative, so a long file costs no stack; a
 // description that took no token would never end the loop, so that is a Cut.
 // No rule looks back past a description that has ended: each is committed,
-// so that what the parse keeps of earlier ones is their nodes alone.
+// so that what the parse keeps of earlier ones is their nodes and where they stood.
 Result<Piece> descriptions(TokenStream& s) {
   static const first::FirstSet* const description_set = first::set_of(first::key_of(&description_parser));
   SpanAcc all(s);
@@ -23,14 +23,13 @@ Result<Piece> descriptions(TokenStream& s) {
     // Explaining a failed parse: a description that could make no error that counts is passed
     // over (the parse fails anyway, and the tree is not kept).
     if (s.exact_errors() && s.passes_over_element(at, description_set)) continue;
-    const Tree::Mark since = s.tree().mark();
     const std::uint32_t reach_before = s.reach();
     s.set_reach(0);
     TARV_TRY(d, description_parser(s));
     if (s.position() == at) return cut_here(s);
     const std::uint32_t reach = s.reach();
     s.set_reach(std::max(reach, reach_before));
-    s.commit(at, s.position(), since, reach);
+    s.commit(at, s.position(), reach);
     all.add(d);
   }
   return all.piece();

@@ -73,8 +73,10 @@ int main(int argc, char** argv) {
         parsed.cache = std::make_unique<pp::PreprocessorCache>();
         parsed.state = make_state(*parsed.cache);
         pp::TextTokenSource source(src, argv[arg]);
-        parsed.tokens = pp::preprocess(source, *parsed.state, *parsed.cache);
-        if (parsed.tokens) parsed.outcome = driver::parse_tokens(*parsed.tokens, options, rule);
+        if (auto tokens = pp::preprocess(source, *parsed.state, *parsed.cache)) {
+          parsed.tokens = std::make_shared<const tarv_parser::parser::TokenList>(*tokens);
+          parsed.outcome = driver::parse_tokens(parsed.tokens, options, rule);
+        }
       } else {
         parsed = driver::parse_text(src, argv[arg], make_state, options);
       }

@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // error detail from the start must build the same tree.
       tarv_parser::driver::Options exact_options = options;
       exact_options.parse.two_pass = false;
-      const ParseOutcome exact = tarv_parser::driver::parse_tokens(*parsed.tokens, exact_options);
+      const ParseOutcome exact = tarv_parser::driver::parse_tokens(parsed.tokens, exact_options);
       // (Building errors takes more stack: near the limit only the fast parse may fit.)
       if (exact.status != ParseOutcome::Status::StackExhausted &&
           tarv_parser::parser::render_outcome(outcome, {}) != tarv_parser::parser::render_outcome(exact, {}))

@@ -274,8 +274,9 @@ int run(const Options& o) {
     std::cout << render_preprocessor_errors(parsed.state->errors, o.path);
     return kRejected;
   }
-  if (!passes_agree(parsed.outcome, *parsed.tokens, &parser::rules::source_text_parser, o)) return kInternal;
-  return print_outcome(parsed.outcome, *parsed.tokens, o);
+  const std::vector<SpannedToken> flat = parsed.tokens->to_spanned();
+  if (!passes_agree(parsed.outcome, flat, &parser::rules::source_text_parser, o)) return kInternal;
+  return print_outcome(parsed.outcome, flat, o);
 }
 
 }  // namespace

@@ -96,8 +96,7 @@ ParseOutcome guarded(F&& pass) {
 // A parse in its passes, each of which a caller may run on a stack of its choice.
 class Passes {
  public:
-  Passes(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options)
-      : tokens_(tokens), rule_(rule), options_(options) {}
+  Passes(const TokenList& tokens, RuleFn rule, ParseOptions options) : tokens_(tokens), rule_(rule), options_(options) {}
 
   // The whole parse in one pass with error detail.
   ParseOutcome exact_only() {
@@ -139,7 +138,7 @@ class Passes {
   void keep_fast_failure() noexcept { fast_error_at_ = error_at_; }
 
  private:
-  std::span<const SpannedToken> tokens_;
+  const TokenList& tokens_;
   RuleFn rule_;
   ParseOptions options_;
   std::unique_ptr<TokenStream> stream_;
@@ -148,6 +147,13 @@ class Passes {
 };
 
 ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options) {
+  auto list = std::make_shared<const TokenList>(tokens);
+  ParseOutcome out = parse_rule(*list, rule, options);
+  out.tokens = std::move(list);
+  return out;
+}
+
+ParseOutcome parse_rule(const TokenList& tokens, RuleFn rule, ParseOptions options) {
   Passes passes(tokens, rule, options);
   if (!options.two_pass) return passes.exact_only();
   ParseOutcome fast = passes.fast();
@@ -208,7 +214,7 @@ bool exhausted(const ParseOutcome& o) { return o.status == ParseOutcome::Status:
 
 // The passes of a parse, each on the stack `stacks` gives: a fast pass, and when that fails the
 // pass that explains the error, on the same tokens.
-ParseOutcome parse_on(Stacks& stacks, std::span<const SpannedToken> tokens, parser::RuleFn rule,
+ParseOutcome parse_on(Stacks& stacks, const parser::TokenList& tokens, parser::RuleFn rule,
                       const ParseOptions& options) {
   parser::Passes passes(tokens, rule, options);
   ParseOutcome out;
@@ -228,8 +234,15 @@ parser::RuleFn rule_or_top(parser::RuleFn rule) { return rule ? rule : &parser::
 }  // namespace
 
 ParseOutcome parse_tokens(std::span<const SpannedToken> tokens, const Options& options, parser::RuleFn rule) {
-  Stacks stacks(tokens.size() <= kCallerStackTokens, options.stack_bytes);
-  return parse_on(stacks, tokens, rule_or_top(rule), options.parse);
+  return parse_tokens(std::make_shared<const parser::TokenList>(tokens), options, rule);
+}
+
+ParseOutcome parse_tokens(std::shared_ptr<const parser::TokenList> tokens, const Options& options,
+                          parser::RuleFn rule) {
+  Stacks stacks(tokens->size() <= kCallerStackTokens, options.stack_bytes);
+  ParseOutcome out = parse_on(stacks, *tokens, rule_or_top(rule), options.parse);
+  out.tokens = std::move(tokens);
+  return out;
 }
 
 TextParse parse_text(std::string_view src, std::string_view file_name, const MakeState& make_state,
@@ -242,10 +255,16 @@ TextParse parse_text(std::string_view src, std::string_view file_name, const Mak
     out.cache = std::make_unique<pp::PreprocessorCache>();
     out.state = make_state(*out.cache);
     pp::TextTokenSource source(src, file_name);
-    out.tokens = pp::preprocess(source, *out.state, *out.cache);
+    std::optional<std::vector<SpannedToken>> tokens = pp::preprocess(source, *out.state, *out.cache);
+    // Packed at once: the preprocessed list, three and a half times the size, is gone before
+    // the parse builds its tree.
+    if (tokens) out.tokens = std::make_shared<const parser::TokenList>(*tokens);
     return out.state->stack_ran_out;
   });
-  if (out.tokens) out.outcome = parse_on(stacks, *out.tokens, &parser::rules::source_text_parser, options.parse);
+  if (out.tokens) {
+    out.outcome = parse_on(stacks, *out.tokens, &parser::rules::source_text_parser, options.parse);
+    out.outcome.tokens = out.tokens;
+  }
   return out;
 }
 

@@ -26,13 +26,14 @@ Piece detail::NodeBuilder::finish(NodeKind kind, std::uint16_t variant) {
 VerboseError from_input(const TokenStream& s) {
   VerboseError e;
   auto tokens = s.tokens();
-  if (const SpannedToken* next = s.peek()) {
-    e.found = next->token;
-    e.span = next->span;
+  if (!s.at_end()) {
+    e.found = s.token(s.position());
+    e.span = s.span(s.position());
   } else if (!tokens.empty()) {
     // Past the last token: place the error at the end of the outermost
     // `include that brought its file in (or of the token itself).
-    const Span* outer = &tokens.back().span;
+    const Span last = s.span(static_cast<std::uint32_t>(tokens.size() - 1));
+    const Span* outer = &last;
     while (outer->included_from) outer = outer->included_from;
     e.span = Span{outer->file, outer->end, outer->end, nullptr, nullptr};
   }

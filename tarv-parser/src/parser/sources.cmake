@@ -1,5 +1,6 @@
 # The parsing framework: token stream, combinators, memo, stack guard and parse entry.
 target_sources(tarv_parser PRIVATE
+  "${CMAKE_CURRENT_LIST_DIR}/token_list.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/token_stream.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/grammar.cpp"
   "${CMAKE_CURRENT_LIST_DIR}/first_sets.cpp"

@@ -13,7 +13,7 @@ void throw_stack_exhausted(const TokenStream& s, std::string_view what) {
   auto tokens = s.tokens();
   if (!tokens.empty()) {
     const bool at_end = s.at_end();
-    const Span& span = at_end ? tokens.back().span : tokens[s.position()].span;
+    const Span span = s.span(at_end ? static_cast<std::uint32_t>(tokens.size() - 1) : s.position());
     msg.append(" at ");
     msg.append(span.file);
     msg.append(", byte offset ");

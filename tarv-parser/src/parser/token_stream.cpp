@@ -12,18 +12,25 @@
 namespace tarv_parser::parser {
 
 TokenStream::TokenStream(std::span<const SpannedToken> tokens, Options options)
-    : tokens_(tokens),
+    : TokenStream(std::make_unique<TokenList>(tokens), nullptr, options) {}
+
+TokenStream::TokenStream(const TokenList& tokens, Options options) : TokenStream(nullptr, &tokens, options) {}
+
+TokenStream::TokenStream(std::unique_ptr<TokenList> owned, const TokenList* tokens, Options options)
+    : owned_(std::move(owned)),
+      list_(tokens ? tokens : owned_.get()),
+      tokens_(list_->tokens()),
       options_(options),
-      tree_(tarv_syntax::metadata::SpanSource::of(tokens.data(), tokens.size(), &SpannedToken::span)),
-      memo_(std::make_unique<MemoTable>(tokens.size() + 1)),
+      tree_(list_->spans()),
+      memo_(std::make_unique<MemoTable>(tokens_.size() + 1)),
       stack_limit_(current_thread_stack_limit()) {
   // Room for the bracket pairs up front: growing the list as the scan goes copied it over and
   // over (pages never written cost nothing).
-  closers_.reserve(std::min<std::size_t>(tokens.size() + 1, std::size_t{1} << 20));
+  closers_.reserve(std::min<std::size_t>(tokens_.size() + 1, std::size_t{1} << 20));
   notes_.emplace_back();
   // Parses build about one and a half full records and as many wrappers per token; room for a
   // few more saves copying the arena as it grows (pages never written cost nothing).
-  tree_.reserve(tokens.size() * 2 + 16, tokens.size() * 2 + 16);
+  tree_.reserve(tokens_.size() * 2 + 16, tokens_.size() * 2 + 16);
 }
 
 TokenStream::~TokenStream() = default;
@@ -36,7 +43,7 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
     const std::uint32_t stop = std::min<std::uint32_t>(size, std::max(closers_to_, i) + 4096);
     if (stop > closers_from_) closers_.resize(stop - closers_from_, kUnclosed);
     for (std::uint32_t at = closers_to_; at < stop; ++at) {
-      const TokenKind k = tokens_[at].token.kind;
+      const TokenKind k = tokens_[at].kind;
       if (k == TokenKind::Paren || k == TokenKind::Bracket || k == TokenKind::Brace) {
         open_.push_back(at);
         continue;
@@ -47,7 +54,7 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
                                                           : TokenKind::Error;
       // A closer of another kind than the innermost open bracket closes
       // nothing: pairs inside any well-nested stretch come out the same.
-      if (opener == TokenKind::Error || open_.empty() || tokens_[open_.back()].token.kind != opener) continue;
+      if (opener == TokenKind::Error || open_.empty() || tokens_[open_.back()].kind != opener) continue;
       if (open_.back() >= closers_from_) closers_[open_.back() - closers_from_] = at;
       open_.pop_back();
     }
@@ -115,9 +122,7 @@ void TokenStream::raise_known(std::uint32_t at) {
   // its list. At the end of the input (at == size) every token is before it.
   std::uint32_t first = at;
   if (at < tokens_.size())
-    while (first > 0 &&
-           tarv_syntax::metadata::Span::compare(tokens_[first - 1].span, tokens_[at].span) == tarv_syntax::metadata::SpanOrder::Same)
-      --first;
+    while (first > 0 && Span::compare(span(first - 1), span(at)) == tarv_syntax::metadata::SpanOrder::Same) --first;
   dead_below_ = first;
 }
 
@@ -162,7 +167,7 @@ TokenStream::Bound* TokenStream::enter_memo_rule(std::uint32_t memo_key) {
 std::uint32_t TokenStream::barrier_of(Bound& b, std::uint32_t at) const {
   const std::uint32_t size = static_cast<std::uint32_t>(tokens_.size());
   if (b.set == nullptr) return size;
-  const auto takes = [&](std::uint32_t q) { return b.set->pruned[static_cast<std::size_t>(tokens_[q].token.kind)]; };
+  const auto takes = [&](std::uint32_t q) { return b.set->pruned[static_cast<std::size_t>(tokens_[q].kind)]; };
   // The cache holds one stretch [from, barrier] of tokens that skipped parts may take, up to the
   // barrier (or, `open`, up to where the last scan stopped, at the furthest position then
   // known): asked again inside it, or further back, the scan resumes instead of starting over.
@@ -214,16 +219,24 @@ void TokenStream::check_moves(const MemoRule& rule, std::uint32_t start, std::ui
   const first::FirstSet* set = first::memo_set(memo_key(&rule));
   if (set == nullptr || set->moves_any) return;
   std::uint32_t q = start;
-  while (q < tokens_.size() && set->moves[static_cast<std::size_t>(tokens_[q].token.kind)]) ++q;
+  while (q < tokens_.size() && set->moves[static_cast<std::size_t>(tokens_[q].kind)]) ++q;
   if (reach > q)
     throw std::logic_error("a call of " + std::string(rule.name) + " at token " + std::to_string(start) +
                            " failed at token " + std::to_string(reach) + ", past token " + std::to_string(q) +
                            ", which its analysis says it cannot take");
 }
 
-bool TokenStream::spans_never_go_back(std::span<const SpannedToken> tokens) {
-  for (std::size_t i = 1; i < tokens.size(); ++i)
-    if (tarv_syntax::metadata::Span::compare(tokens[i - 1].span, tokens[i].span) == tarv_syntax::metadata::SpanOrder::Later) return false;
+bool TokenStream::spans_never_go_back(const TokenList& tokens) {
+  for (std::uint32_t i = 1; i < tokens.size(); ++i) {
+    const TokenPlace& a = tokens[i - 1].place;
+    const TokenPlace& b = tokens[i].place;
+    // Within one origin the start offsets alone decide.
+    if (a.origin == b.origin) {
+      if (a.start > b.start) return false;
+      continue;
+    }
+    if (Span::compare(tokens.span(i - 1), tokens.span(i)) == tarv_syntax::metadata::SpanOrder::Later) return false;
+  }
   return true;
 }
 

@@ -43,7 +43,7 @@ TEST(Token, MatchesKindAndText) {
   auto b = utils::token_literal(f.s, Token::with_text(TokenKind::SimpleIdentifier, "b"));
   ASSERT_TRUE(b.ok());
   EXPECT_EQ(b.value().index, 2u);
-  EXPECT_EQ(b.value().token->span.start, 4u);
+  EXPECT_EQ(b.value().token->place.start, 4u);
 }
 
 TEST(Token, OnEmptyInput) {

@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "tarv_parser/parser/token_list.hpp"
 #include "tarv_syntax/metadata/metadata.hpp"
 #include "tarv_syntax/metadata/span.hpp"
 
@@ -14,6 +15,9 @@ using tarv_syntax::metadata::PackedSpan;
 using tarv_syntax::metadata::Span;
 using tarv_syntax::metadata::SpanOrder;
 using tarv_syntax::metadata::SpanSource;
+using tarv_parser::SpannedToken;
+using tarv_parser::Token;
+using tarv_parser::parser::TokenList;
 
 Span at(std::string_view file, std::uint32_t start, std::uint32_t end = 0,
         const Span* exp = nullptr, const Span* inc = nullptr) {
@@ -131,14 +135,12 @@ TEST(SpanMerge, Rules) {
 }
 
 TEST(SpanMerge, PackedFormAgreesWithFullSpans) {
-  struct Holder {
-    int other;
-    Span span;
-  };
   const Span link = at("z.sv", 1);
-  std::vector<Holder> toks = {{0, at("a.sv", 0, 2)},  {0, Span{"", 3, 5}},        {0, at("b.sv", 1, 4)},
-                              {0, Span{"a.sv", 7, 9, &link}}, {0, at("a.sv", 11, 12)}};
-  const SpanSource src = SpanSource::of(toks.data(), toks.size(), &Holder::span);
+  const Token id = Token::with_text(tarv_parser::TokenKind::SimpleIdentifier, "x");
+  std::vector<SpannedToken> toks = {{id, at("a.sv", 0, 2)},  {id, Span{"", 3, 5}}, {id, at("b.sv", 1, 4)},
+                                    {id, Span{"a.sv", 7, 9, &link}}, {id, at("a.sv", 11, 12)}};
+  const TokenList list(toks);
+  const SpanSource src = list.spans();
   std::mt19937 rng(3);
   for (int round = 0; round < 500; ++round) {
     Span full{};

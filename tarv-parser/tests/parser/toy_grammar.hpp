@@ -40,7 +40,7 @@ inline Result<Piece> identifier(TokenStream& s) {
   return g::node(NodeKind::Identifier, [](TokenStream& s) -> Result<Metadata> {
     using combinators::verified_map;
     TARV_TRY(t, verified_map(s, utils::next_token, [](utils::MatchedToken m) {
-               return m.token->token.kind == TokenKind::SimpleIdentifier ? std::optional(m) : std::nullopt;
+               return m.token->kind == TokenKind::SimpleIdentifier ? std::optional(m) : std::nullopt;
              }));
     return t.metadata();
   })(s);

@@ -4,6 +4,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "tarv_parser/parser/token_list.hpp"
 #include "toy_grammar.hpp"
 
 namespace {
@@ -15,6 +16,7 @@ using tarv_syntax::Node;
 using tarv_syntax::NodeRec;
 using tarv_syntax::iter::NodeIter;
 using tarv_parser::parser::detail::NodeBuilder;
+using tarv_parser::parser::TokenList;
 
 TEST(NodeKinds, NamesByNumber) {
   EXPECT_EQ(kNodeKindCount, 768);
@@ -30,7 +32,8 @@ TEST(NodeKinds, NamesByNumber) {
 
 TEST(Tree, ChildrenSpansAndNodeIter) {
   auto toks = lex("a b c");
-  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const TokenList list(toks);
+  Tree t(list.spans());
   const NodeId a = t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
   const NodeId c = t.add(NodeKind::Identifier, 0, {4, 5, 2}, {});
   const NodeId kids[] = {a, c};
@@ -56,7 +59,8 @@ TEST(Tree, ChildrenSpansAndNodeIter) {
 
 TEST(Render, VariantNamesPruneAndHiddenEmptyNodes) {
   auto toks = lex("a b", "m.sv");
-  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const TokenList list(toks);
+  Tree t(list.spans());
   const NodeId id = t.add(NodeKind::Identifier, 1, {0, 1, 0}, {});
   const NodeId bits = t.add(NodeKind::BitSelect, 0, {}, {});
   const NodeId sel_kids[] = {bits};
@@ -102,7 +106,8 @@ TEST(Tree, RewindDropsChildListsWithTheirNodes) {
 // What a memo entry refers to stays where it is: rewinds stop at the floor.
 TEST(Tree, ProtectedNodesOutliveRewinds) {
   auto toks = lex("a b c d");
-  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const TokenList list(toks);
+  Tree t(list.spans());
   const Tree::Mark start = t.mark();
   t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
   const NodeId leaf = t.add(NodeKind::Identifier, 0, {6, 7, 3}, {});
@@ -256,7 +261,8 @@ TEST(Tree, ChainsAcrossFloorsAndRewinds) {
 
 TEST(Tree, CompactLeavesWhatTheRootsReachChildrenFirst) {
   auto toks = lex("a b c");
-  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const TokenList list(toks);
+  Tree t(list.spans());
   t.add(NodeKind::Identifier, 0, {4, 5, 2}, {});
   t.protect();  // remembered, never used
   NodeId used[] = {t.add(NodeKind::Identifier, 0, {2, 3, 1}, {})};
@@ -283,7 +289,8 @@ TEST(Tree, CompactLeavesWhatTheRootsReachChildrenFirst) {
 // rewinds drop it unless protected, and compaction keeps it only where the roots reach it.
 TEST(Tree, WrappersReadLikeNodesAndFollowRewindsAndCompaction) {
   auto toks = lex("a b");
-  Tree t(tarv_syntax::metadata::SpanSource::of(toks.data(), toks.size(), &SpannedToken::span));
+  const TokenList list(toks);
+  Tree t(list.spans());
   const NodeId a = t.add(NodeKind::Identifier, 0, {0, 1, 0}, {});
   const NodeId wa = t.wrap(NodeKind::Primary, 2, a);
   const NodeId wwa = t.wrap(NodeKind::Expression, 1, wa);

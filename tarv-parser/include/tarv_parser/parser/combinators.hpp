@@ -188,12 +188,12 @@ struct KeywordChoice {
 // The one keyword-choice body, for any number of tokens: tries them in order;
 // none matching is a Backtrack expecting all of them in that order.
 inline Result<KeywordChoice> keyword_choice(TokenStream& s, std::span<const TokenKind> kinds) {
-  if (const SpannedToken* next = s.peek()) {
+  if (const ParserToken* next = s.peek()) {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-      if (next->token == Token::of(kinds[i])) {
+      if (s.is_kind(s.position(), kinds[i])) {
         const std::uint32_t at = s.position();
         s.set_position(at + 1);
-        return KeywordChoice{static_cast<std::uint16_t>(i), Metadata::make(at, next->span)};
+        return KeywordChoice{static_cast<std::uint16_t>(i), Metadata::make(at, next->place)};
       }
     }
   }

@@ -26,9 +26,12 @@ struct Options {
   std::size_t stack_bytes = kParseStackBytes;
 };
 
-// Parses preprocessed tokens with `rule` (the top rule when null). The tokens, and what they
-// borrow, must outlive the outcome's tree.
+// Parses preprocessed tokens with `rule` (the top rule when null). What the tokens borrow (texts,
+// the cache) must outlive the outcome's tree; the outcome keeps the packed copy it parses.
 ParseOutcome parse_tokens(std::span<const SpannedToken> tokens, const Options& options = {},
+                          parser::RuleFn rule = nullptr);
+// The same over tokens already packed, which the outcome then shares.
+ParseOutcome parse_tokens(std::shared_ptr<const parser::TokenList> tokens, const Options& options = {},
                           parser::RuleFn rule = nullptr);
 
 // A whole text, preprocessed and then parsed. The tokens, the cache and the state stay here
@@ -36,9 +39,9 @@ ParseOutcome parse_tokens(std::span<const SpannedToken> tokens, const Options& o
 struct TextParse {
   std::unique_ptr<pp::PreprocessorCache> cache;
   std::unique_ptr<pp::PreprocessorState> state;
-  // Absent when preprocessing failed (the errors are in state->errors); the outcome is then
-  // unset.
-  std::optional<std::vector<SpannedToken>> tokens;
+  // The preprocessed tokens, packed; null when preprocessing failed (the errors are in
+  // state->errors), and the outcome is then unset.
+  std::shared_ptr<const parser::TokenList> tokens;
   ParseOutcome outcome;
 };
 

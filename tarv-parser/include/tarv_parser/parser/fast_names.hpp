@@ -17,7 +17,7 @@ using namespace ::tarv_parser::parser::grammar;
 inline Piece leaf(TokenStream& s, NodeKind kind, std::uint16_t variant = 0) {
   const std::uint32_t at = s.position();
   s.set_position(at + 1);
-  return parser::detail::NodeBuilder(s).add(Metadata::make(at, s.tokens()[at].span)).finish(kind, variant);
+  return parser::detail::NodeBuilder(s).add(Metadata::make(at, s.tokens()[at].place)).finish(kind, variant);
 }
 
 // The kind of the token after the next, when the fast pass may take a
@@ -25,14 +25,14 @@ inline Piece leaf(TokenStream& s, NodeKind kind, std::uint16_t variant = 0) {
 inline std::optional<TokenKind> fast_second(const TokenStream& s) {
   if (s.remaining() < 2 || !s.may_prune()) return std::nullopt;
   s.reached_here();  // a shortcut may follow: where the long way would have stood
-  return s.tokens()[s.position() + 1].token.kind;
+  return s.tokens()[s.position() + 1].kind;
 }
 
 // What identifier_parser builds of the next token, numbered as it numbers
 // them, or nothing for a token that is no identifier.
 inline std::optional<Piece> identifier_leaf(TokenStream& s) {
   if (s.remaining() == 0) return std::nullopt;
-  const TokenKind k = s.tokens()[s.position()].token.kind;
+  const TokenKind k = s.tokens()[s.position()].kind;
   if (k != K::SimpleIdentifier && k != K::EscapedIdentifier) return std::nullopt;
   return leaf(s, NodeKind::Identifier, k == K::SimpleIdentifier ? 0 : 1);
 }

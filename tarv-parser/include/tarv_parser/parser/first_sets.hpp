@@ -150,8 +150,8 @@ const void* key_of(F* fn) noexcept {
 // current token; always true with error detail.
 inline bool admits(const TokenStream& s, const Registration& r) {
   if (!s.may_refuse_at_once()) return true;
-  const SpannedToken* next = s.peek();
-  return r.gate().admits[next ? static_cast<std::size_t>(next->token.kind) : kTokenKindCount];
+  const ParserToken* next = s.peek();
+  return r.gate().admits[next ? static_cast<std::size_t>(next->kind) : kTokenKindCount];
 }
 
 // The sets of the part that a memoised rule remembers (memo(rule, part), or a hand-written

@@ -203,14 +203,14 @@ first::FirstSet first_of_kinds(const TokenKind (&kinds)[N]) {
 struct TokenPart : Part {
   TokenKind kind;
   TARV_GRAMMAR_INLINE bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
-    const SpannedToken* next = s.peek();
-    if (!next || !(next->token == Token::of(kind))) [[unlikely]] {
+    const ParserToken* next = s.peek();
+    if (!next || !(s.is_kind(s.position(), kind))) [[unlikely]] {
       fail = backtrack_here(s).add_context(kind);
       return false;
     }
     const std::uint32_t at = s.position();
     s.set_position(at + 1);
-    acc.add(Metadata::make(at, next->span));
+    acc.add(Metadata::make(at, next->place));
     return true;
   }
   Result<Piece> operator()(TokenStream& s) const { return detail::as_group(*this, s); }
@@ -541,14 +541,14 @@ struct KindLeafPart : Part {
   TokenKind kinds[N];
   std::optional<Label> label = std::nullopt;  // labelled(): expected on failure
   Result<Piece> operator()(TokenStream& s) const {
-    const SpannedToken* next = s.peek();
+    const ParserToken* next = s.peek();
     if (next) {
       for (std::size_t i = 0; i < N; ++i) {
-        if (next->token.kind != kinds[i]) continue;
+        if (next->kind != kinds[i]) continue;
         const std::uint32_t at = s.position();
         s.set_position(at + 1);
         return parser::detail::NodeBuilder(s)
-            .add(Metadata::make(at, next->span))
+            .add(Metadata::make(at, next->place))
             .finish(kind, numbered ? static_cast<std::uint16_t>(i) : 0);
       }
     }
@@ -569,7 +569,7 @@ constexpr auto kind_leaf(V v, Ks... ks) {
 template <class F>
 struct TokenLeafPart : Part {
   NodeKind kind;
-  F pick;  // int(const SpannedToken&): the variant, or -1 to refuse the token
+  F pick;  // int(const Token&): the variant, or -1 to refuse the token
   std::array<TokenKind, 2> kinds;  // the only kinds pick may take (the rest are refused first)
   std::uint8_t kind_count;
   std::optional<Label> label = std::nullopt;  // labelled(): expected on failure
@@ -579,8 +579,8 @@ struct TokenLeafPart : Part {
     return false;
   }
   Result<Piece> operator()(TokenStream& s) const {
-    const SpannedToken* next = s.peek();
-    const int v = next && takes_kind(next->token.kind) ? pick(*next) : -1;
+    const ParserToken* next = s.peek();
+    const int v = next && takes_kind(next->kind) ? pick(s.token(s.position())) : -1;
     if (v < 0) {
       if (label) return backtrack_here(s).add_context(*label);
       return backtrack_here(s);
@@ -588,7 +588,7 @@ struct TokenLeafPart : Part {
     const std::uint32_t at = s.position();
     s.set_position(at + 1);
     return parser::detail::NodeBuilder(s)
-        .add(Metadata::make(at, next->span))
+        .add(Metadata::make(at, next->place))
         .finish(kind, static_cast<std::uint16_t>(v));
   }
   first::FirstSet first(const first::FirstCx&) const {
@@ -772,7 +772,7 @@ struct FastNeedsAhead {
   bool then_ok(const TokenStream& s, std::uint32_t i) const {
     if (then_count == 0) return true;
     if (i + 1 >= s.tokens().size()) return false;
-    const TokenKind next = s.tokens()[i + 1].token.kind;
+    const TokenKind next = s.tokens()[i + 1].kind;
     for (std::uint8_t t = 0; t < then_count; ++t)
       if (next == then[t]) return true;
     return false;
@@ -783,7 +783,7 @@ struct FastNeedsAhead {
     const std::uint32_t size = static_cast<std::uint32_t>(tokens.size());
     for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
       if (read == detail::kAheadScanLimit) return true;  // out of patience: let the parts decide
-      const TokenKind k = tokens[i].token.kind;
+      const TokenKind k = tokens[i].kind;
       if (k == kind || k == other || (any && (*any)[static_cast<std::size_t>(k)])) {
         if (then_ok(s, i)) return true;
         break;
@@ -810,7 +810,7 @@ struct FastPeek {
   TokenKind kind;
   bool operator()(TokenStream& s, ParseFailure& fail) const {
     if (!s.may_prune()) return true;
-    if (s.remaining() > offset && s.tokens()[s.position() + offset].token.kind == kind) return true;
+    if (s.remaining() > offset && s.tokens()[s.position() + offset].kind == kind) return true;
     fail = backtrack_here(s);
     return false;
   }
@@ -823,9 +823,9 @@ struct FastAfterIdentifier {
   bool operator()(TokenStream& s, ParseFailure& fail) const {
     if (s.remaining() < 2 || !s.may_prune()) return true;
     const auto tokens = s.tokens();
-    const TokenKind first = tokens[s.position()].token.kind;
+    const TokenKind first = tokens[s.position()].kind;
     if (first != K::SimpleIdentifier && first != K::EscapedIdentifier) return true;
-    const TokenKind second = tokens[s.position() + 1].token.kind;
+    const TokenKind second = tokens[s.position() + 1].kind;
     if (second == kind || second == other) return true;
     fail = backtrack_here(s);
     return false;
@@ -847,12 +847,12 @@ struct FastNotRange {
   static bool holds_range(TokenStream& s) {
     const auto tokens = s.tokens();
     const std::uint32_t at = s.position();
-    if (at >= tokens.size() || tokens[at].token.kind != K::Bracket) return false;
+    if (at >= tokens.size() || tokens[at].kind != K::Bracket) return false;
     const std::uint32_t close = s.closing_bracket(at);
     if (close == TokenStream::kUnclosed) return false;  // let the parts decide
     bool colon = false;
     for (std::uint32_t i = at + 1; i < close;) {
-      const TokenKind k = tokens[i].token.kind;
+      const TokenKind k = tokens[i].kind;
       if (k == K::Quest) return false;
       colon |= k == K::Colon || k == K::PlusColon || k == K::MinusColon;
       if (k == K::Paren || k == K::Bracket || k == K::Brace) {
@@ -1016,8 +1016,8 @@ struct FastEmptyPart : Part {
   E empty;
   Result<Piece> operator()(TokenStream& s) const {
     if (s.may_shortcut_empty()) {
-      const SpannedToken* next = s.peek();
-      if (!next || (next->token.kind != a && next->token.kind != b)) {
+      const ParserToken* next = s.peek();
+      if (!next || (next->kind != a && next->kind != b)) {
         s.reached_here();  // where the part would have failed and noted its errors
         return empty(s);
       }

@@ -1,6 +1,7 @@
 // The parse entry: runs the top rule (or any registered rule) over the whole
 // preprocessed token list and turns its outcome and the noted error into a tree or one error.
 #pragma once
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,6 +37,9 @@ struct ParseOutcome {
     Internal,        // message is an internal failure's text (incomplete, or a rule broke a contract)
   };
   Status status = Status::Internal;
+  // The packed tokens the tree's spans come from, when the parse packed them itself (from
+  // preprocessed tokens); otherwise the caller's list, which must outlive the tree.
+  std::shared_ptr<const TokenList> tokens;
   Tree tree;
   std::vector<NodeId> roots;  // the nodes the rule left, in order (one for a node rule)
   std::uint32_t end = 0;      // tokens consumed by the rule
@@ -51,8 +55,11 @@ inline constexpr std::string_view kIncompleteMessage = "Produced 'incomplete', a
 // decided in driver.cpp; tarv_parser/driver.hpp also decides the stack): a
 // success gives its nodes; a Backtrack gives its error merged with the noted one
 // (its own expectations first); a Cut gives its error alone. The tokens (and the
-// texts and cache they borrow from) must outlive the outcome's tree.
+// texts and cache they borrow from) must outlive the outcome's tree; the outcome keeps the
+// packed copy it parses.
 ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, ParseOptions options = {});
+// The same over tokens already packed, which the caller keeps for as long as the tree.
+ParseOutcome parse_rule(const TokenList& tokens, RuleFn rule, ParseOptions options = {});
 
 // The same for a whole source: the top rule source_text.
 ParseOutcome parse(std::span<const SpannedToken> tokens, ParseOptions options = {});

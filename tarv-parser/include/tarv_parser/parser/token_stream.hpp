@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tarv_parser/parser/result.hpp"
+#include "tarv_parser/parser/token_list.hpp"
 #include "tarv_parser/spanned_token.hpp"
 #include "tarv_syntax/pages.hpp"
 #include "tarv_syntax/tree.hpp"
@@ -79,18 +80,36 @@ class TokenStream {
     bool check_moves = false;
   };
 
+  // Over `tokens`, which must outlive the stream and the tree it builds.
+  TokenStream(const TokenList& tokens, Options options);
+  // Over its own packed copy of `tokens` (the tree it builds lives no longer than the stream).
   TokenStream(std::span<const SpannedToken> tokens, Options options);
   ~TokenStream();
   TokenStream(const TokenStream&) = delete;
   TokenStream& operator=(const TokenStream&) = delete;
 
   // --- input
-  std::span<const SpannedToken> tokens() const noexcept { return tokens_; }
+  std::span<const ParserToken> tokens() const noexcept { return tokens_; }
+  const TokenList& token_list() const noexcept { return *list_; }
+  // Token `i` as the preprocessor gave it: its text, its span, or both.
+  Token token(std::uint32_t i) const noexcept { return list_->token(i); }
+  std::string_view text(std::uint32_t i) const noexcept { return list_->text(i); }
+  Span span(std::uint32_t i) const noexcept { return list_->span(i); }
+  // Whether token `i` exists and equals Token::of(k): of kind `k`, and with no
+  // text if `k` carries one.
+  bool is_kind(std::uint32_t i, TokenKind k) const noexcept {
+    return i < tokens_.size() && tokens_[i].kind == k && (!is_text_kind(k) || list_->text(i).empty());
+  }
+  // Whether token `i` exists and equals `t` (same kind, and same text for kinds
+  // that carry one).
+  bool is(std::uint32_t i, const Token& t) const noexcept {
+    return i < tokens_.size() && tokens_[i].kind == t.kind && (!is_text_kind(t.kind) || list_->text(i) == t.text());
+  }
   std::uint32_t position() const noexcept { return pos_; }
   void set_position(std::uint32_t p) noexcept { pos_ = p; }
   bool at_end() const noexcept { return pos_ >= tokens_.size(); }
   std::uint32_t remaining() const noexcept { return static_cast<std::uint32_t>(tokens_.size()) - pos_; }
-  const SpannedToken* peek() const noexcept { return at_end() ? nullptr : &tokens_[pos_]; }
+  const ParserToken* peek() const noexcept { return at_end() ? nullptr : &tokens_[pos_]; }
   // The position of the `)`, `]` or `}` that closes the bracket at `i`, or
   // kUnclosed; worked out as far as the input is asked about.
   static constexpr std::uint32_t kUnclosed = 0xffffffffu;
@@ -189,7 +208,7 @@ class TokenStream {
   // the order of error positions.
   void prune_errors_before(std::uint32_t at);
   // Whether each token's span is at or after the span of the one before it.
-  static bool spans_never_go_back(std::span<const SpannedToken> tokens);
+  static bool spans_never_go_back(const TokenList& tokens);
 
   // --- tree
   Tree& tree() noexcept { return tree_; }
@@ -225,7 +244,10 @@ class TokenStream {
   std::uint32_t barrier_of(Bound& b, std::uint32_t at) const;
   std::uint32_t find_closer(std::uint32_t i);
 
-  std::span<const SpannedToken> tokens_;
+  TokenStream(std::unique_ptr<TokenList> owned, const TokenList* tokens, Options options);
+  std::unique_ptr<TokenList> owned_;  // the packed copy, when made from preprocessed tokens
+  const TokenList* list_;
+  std::span<const ParserToken> tokens_;
   // Bracket pairs of the positions from closers_from_ (where the parse last committed, see
   // commit()) to closers_to_, scanned so far: the scan goes only as far as asked, and keeps
   // the pairs of no position before the window.

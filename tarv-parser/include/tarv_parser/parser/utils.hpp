@@ -33,16 +33,16 @@ namespace tarv_parser::parser::utils {
 // A matched token: its place in the token list and the token itself.
 struct MatchedToken {
   std::uint32_t index;
-  const SpannedToken* token;
+  const ParserToken* token;
 
-  Metadata metadata() const noexcept { return Metadata::make(index, token->span); }
+  Metadata metadata() const noexcept { return Metadata::make(index, token->place); }
 };
 
 // The plain match: the next token if it equals `t` (same kind, and same text
 // for text-carrying kinds), else a Backtrack with no expectation.
 inline Result<MatchedToken> token_literal(TokenStream& s, const Token& t) {
-  const SpannedToken* next = s.peek();
-  if (!next || !(next->token == t)) return backtrack_here(s);
+  const ParserToken* next = s.peek();
+  if (!next || !s.is(s.position(), t)) return backtrack_here(s);
   const std::uint32_t i = s.position();
   s.set_position(i + 1);
   return MatchedToken{i, next};
@@ -50,24 +50,24 @@ inline Result<MatchedToken> token_literal(TokenStream& s, const Token& t) {
 
 // Matches `t` and yields its Metadata; on failure expects `t`.
 inline Result<Metadata> token(TokenStream& s, const Token& t) {
-  const SpannedToken* next = s.peek();
-  if (!next || !(next->token == t)) return backtrack_here(s).add_context(t);
+  const ParserToken* next = s.peek();
+  if (!next || !s.is(s.position(), t)) return backtrack_here(s).add_context(t);
   const std::uint32_t i = s.position();
   s.set_position(i + 1);
-  return Metadata::make(i, next->span);
+  return Metadata::make(i, next->place);
 }
 inline Result<Metadata> token(TokenStream& s, TokenKind k) {
-  const SpannedToken* next = s.peek();
-  if (!next || !(next->token == Token::of(k))) return backtrack_here(s).add_context(k);
+  const ParserToken* next = s.peek();
+  if (!next || !s.is_kind(s.position(), k)) return backtrack_here(s).add_context(k);
   const std::uint32_t i = s.position();
   s.set_position(i + 1);
-  return Metadata::make(i, next->span);
+  return Metadata::make(i, next->place);
 }
 
 // Consumes whatever token comes next; at the end of the input a Backtrack with
 // no expectation. Rules accepting a token by kind run it under verified_map.
 inline Result<MatchedToken> next_token(TokenStream& s) {
-  const SpannedToken* next = s.peek();
+  const ParserToken* next = s.peek();
   if (!next) return backtrack_here(s);
   const std::uint32_t i = s.position();
   s.set_position(i + 1);

@@ -20,10 +20,10 @@ Result<Metadata> deferral_zero(TokenStream& s) {
   auto number = unsigned_number_parser(s);
   if (!number.ok()) return std::move(number).take_failure().add_context(Label::Zero);
   s.rewind(at);
-  const SpannedToken& t = s.tokens()[at.position];
-  if (t.token.text() != "0") return backtrack_here(s).add_context(Label::Zero);
+  const ParserToken& t = s.tokens()[at.position];
+  if (s.text(at.position) != "0") return backtrack_here(s).add_context(Label::Zero);
   s.set_position(at.position + 1);
-  return Metadata::make(at.position, t.span);
+  return Metadata::make(at.position, t.place);
 }
 
 }  // namespace

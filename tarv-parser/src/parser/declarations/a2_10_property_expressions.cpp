@@ -49,10 +49,10 @@ constexpr InfixOperator kInfixOperators[] = {
 };
 
 const InfixOperator* infix_operator(const TokenStream& s) {
-  const SpannedToken* next = s.peek();
+  const ParserToken* next = s.peek();
   if (!next) return nullptr;
   for (const InfixOperator& op : kInfixOperators)
-    if (next->token.kind == op.token) return &op;
+    if (next->kind == op.token) return &op;
   return nullptr;
 }
 
@@ -68,10 +68,10 @@ constexpr TokenKind kPropertyOnlyKeywords[] = {
     K::SAlways, K::Eventually, K::SEventually, K::AcceptOn, K::RejectOn, K::SyncAcceptOn, K::SyncRejectOn};
 
 bool starts_property_form_only(const TokenStream& s) {
-  const SpannedToken* next = s.peek();
+  const ParserToken* next = s.peek();
   if (!next) return false;
   for (TokenKind k : kPropertyOnlyKeywords)
-    if (next->token.kind == k) return true;
+    if (next->kind == k) return true;
   return false;
 }
 

@@ -43,10 +43,10 @@ constexpr KeywordOperator kKeywordOperators[] = {
 };
 
 const KeywordOperator* keyword_operator(const TokenStream& s) {
-  const SpannedToken* next = s.peek();
+  const ParserToken* next = s.peek();
   if (!next) return nullptr;
   for (const KeywordOperator& op : kKeywordOperators)
-    if (next->token.kind == op.token) return &op;
+    if (next->kind == op.token) return &op;
   return nullptr;
 }
 
@@ -57,9 +57,9 @@ constexpr auto kDelayChain = many(cycle_delay_range_parser, sequence_expr_parser
 // takes them: an expression read there could only fail at that token, an
 // error never the furthest one.
 bool starts_keyword_led_form(const TokenStream& s) {
-  const SpannedToken* next = s.peek();
+  const ParserToken* next = s.peek();
   if (!next) return false;
-  const TokenKind k = next->token.kind;
+  const TokenKind k = next->kind;
   return k == K::PoundPound || k == K::FirstMatch || k == K::At;
 }
 

@@ -73,8 +73,8 @@ Result<Piece> block_event_expression_parser(TokenStream& s) {
   TARV_TRY(first, basic_block_event_expression_parser(s));
   Piece cur = first;
   for (;;) {
-    const SpannedToken* next = s.peek();
-    if (!next || !(next->token == Token::of(K::Or))) return cur;
+    const ParserToken* next = s.peek();
+    if (!next || !(s.is_kind(s.position(), K::Or))) return cur;
     TARV_TRY(e, extend(s, BlockEventExpressionVariant::Or, cur, K::Or, basic_block_event_expression_parser));
     cur = e;
   }
@@ -351,9 +351,9 @@ Result<Piece> select_expression_bp_parser(TokenStream& s, BindingPower min) {
   TARV_TRY(first, basic_select_expression_parser(s));
   Piece cur = first;
   for (;;) {
-    const SpannedToken* next = s.peek();
+    const ParserToken* next = s.peek();
     if (!next) return cur;
-    const TokenKind k = next->token.kind;
+    const TokenKind k = next->kind;
     if (k == K::AmpAmp && min <= kAndLeft) {
       TARV_TRY(e, extend(s, SV::And, cur, K::AmpAmp, arg(select_expression_bp_parser, kAndRight)));
       cur = e;

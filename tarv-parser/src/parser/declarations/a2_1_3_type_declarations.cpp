@@ -22,9 +22,9 @@ constexpr auto kVariableForm =
 bool may_start_with_named_type(const TokenStream& s) {
   if (s.remaining() < 2) return true;
   const auto tokens = s.tokens();
-  const TokenKind first = tokens[s.position()].token.kind;
+  const TokenKind first = tokens[s.position()].kind;
   if (first != K::SimpleIdentifier && first != K::EscapedIdentifier) return true;
-  switch (tokens[s.position() + 1].token.kind) {
+  switch (tokens[s.position() + 1].kind) {
     case K::SimpleIdentifier:
     case K::EscapedIdentifier:
     case K::Pound:
@@ -42,8 +42,8 @@ Result<Piece> variable_data_declaration(TokenStream& s) {
   const Checkpoint start = s.checkpoint();
   TARV_TRY(decl, kVariableForm(s));
   std::uint32_t at = start.position;
-  if (s.tokens()[at].token.kind == K::Const) ++at;
-  const bool has_var = s.tokens()[at].token.kind == K::Var;
+  if (s.tokens()[at].kind == K::Const) ++at;
+  const bool has_var = s.tokens()[at].kind == K::Var;
   bool implicit = false;
   for (NodeId child : s.tree().children_of(s.pending().back())) {
     const auto& rec = s.tree().rec(child);

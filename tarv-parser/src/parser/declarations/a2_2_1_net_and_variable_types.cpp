@@ -77,8 +77,8 @@ struct LookDeclaratorPart : grammar::Part {
   bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
     if (s.remaining() >= 2 && s.may_prune()) {
       const auto tokens = s.tokens();
-      const TokenKind name = tokens[s.position()].token.kind;
-      const TokenKind after = tokens[s.position() + 1].token.kind;
+      const TokenKind name = tokens[s.position()].kind;
+      const TokenKind after = tokens[s.position() + 1].kind;
       if ((name == K::SimpleIdentifier || name == K::EscapedIdentifier) && after != K::Bracket && after != K::Eq) {
         s.reached_here();
         return true;
@@ -162,8 +162,8 @@ Result<Piece> incomplete_class_scoped_type_parser(TokenStream& s) {
       node(V::TypeIdentifier, type_identifier_parser, K::ColonColon, type_identifier_or_class_type_parser);
   TARV_TRY(so_far, kFirst(s));
   for (;;) {
-    const SpannedToken* next = s.peek();
-    if (!next || next->token.kind != K::ColonColon) return so_far;
+    const ParserToken* next = s.peek();
+    if (!next || next->kind != K::ColonColon) return so_far;
     TARV_TRY(step, extend(s, V::IncompleteClassScopedType, so_far, K::ColonColon, type_identifier_or_class_type_parser));
     so_far = step;
   }

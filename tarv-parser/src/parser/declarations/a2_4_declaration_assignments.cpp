@@ -25,8 +25,7 @@ Result<Piece> dynamic_array_initialiser(TokenStream& s) {
   if (r.ok()) return r;
   ParseFailure f = std::move(r).take_failure();
   if (!f.is_backtrack()) return f;
-  const SpannedToken* next = s.tokens().size() > start.position ? &s.tokens()[start.position] : nullptr;
-  if (next && next->token.kind == K::Eq) return f;
+  if (s.is_kind(start.position, K::Eq)) return f;
   s.rewind(start);
   s.note(std::move(f));
   return Piece();
@@ -52,9 +51,9 @@ TARV_FIRST_TAKES(constructor_form, false, seq(opt(class_scope_parser), K::New),
 
 // A simple identifier that names a path-specific pulse limit: `PATHPULSE$`,
 // then anything, with exactly one more `$`.
-bool is_pathpulse_path(const SpannedToken& t) {
-  if (t.token.kind != K::SimpleIdentifier) return false;
-  const std::string_view text = t.token.text();
+bool is_pathpulse_path(const Token& t) {
+  if (t.kind != K::SimpleIdentifier) return false;
+  const std::string_view text = t.text();
   constexpr std::string_view prefix = "PATHPULSE$";
   if (text.size() < prefix.size() || text.substr(0, prefix.size()) != prefix) return false;
   std::size_t dollars = 0;
@@ -63,10 +62,10 @@ bool is_pathpulse_path(const SpannedToken& t) {
 }
 
 Result<Piece> pathpulse_path_body(TokenStream& s) {
-  const SpannedToken* next = s.peek();
+  const ParserToken* next = s.peek();
   const bool identifier =
-      next && (next->token.kind == K::SimpleIdentifier || next->token.kind == K::EscapedIdentifier);
-  if (identifier && !is_pathpulse_path(*next)) return backtrack_here(s);
+      next && (next->kind == K::SimpleIdentifier || next->kind == K::EscapedIdentifier);
+  if (identifier && !is_pathpulse_path(s.token(s.position()))) return backtrack_here(s);
   return identifier_parser(s);
 }
 

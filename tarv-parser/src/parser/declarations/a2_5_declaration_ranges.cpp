@@ -21,8 +21,8 @@ struct MemoAtBracket {
   const MemoRule* rule;
   Body body;
   Result<Piece> operator()(TokenStream& s) const {
-    const SpannedToken* next = s.peek();
-    if (next && next->token.kind == K::Bracket) return memoized(s, *rule, 0, body);
+    const ParserToken* next = s.peek();
+    if (next && next->kind == K::Bracket) return memoized(s, *rule, 0, body);
     return body(s);
   }
   first::FirstSet first(const first::FirstCx& cx) const {

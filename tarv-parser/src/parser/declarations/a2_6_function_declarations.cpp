@@ -20,9 +20,9 @@ constexpr auto dpi_c_name = opt(c_identifier_parser, K::Eq);
 
 // The spec string is one plain string token, "DPI-C" or "DPI"; anything else
 // fails where it stands, adding no expectation.
-int dpi_spec_string_of(const SpannedToken& t) {
-  if (t.token.kind != K::StringLiteral) return -1;
-  const std::string_view text = t.token.text();
+int dpi_spec_string_of(const Token& t) {
+  if (t.kind != K::StringLiteral) return -1;
+  const std::string_view text = t.text();
   if (text == "DPI-C") return static_cast<int>(DpiSpecStringVariant::DpiC);
   if (text == "DPI") return static_cast<int>(DpiSpecStringVariant::Dpi);
   return -1;

@@ -21,8 +21,8 @@ constexpr auto kArguments = opt(K::Paren, list_of_arguments_parser, K::EParen);
 // A parenthesis that is not a whole argument list is left to the other forms
 // of a system call: after `(` the list is required.
 Result<Piece> system_call_arguments(TokenStream& s) {
-  const SpannedToken* next = s.peek();
-  if (!next || next->token.kind != K::Paren) return kArguments(s);
+  const ParserToken* next = s.peek();
+  if (!next || next->kind != K::Paren) return kArguments(s);
   return seq(K::Paren, list_of_arguments_parser, K::EParen)(s);
 }
 TARV_FIRST_TAKES(system_call_arguments, false, kArguments, kArguments)
@@ -35,8 +35,8 @@ struct FastBracketedRootPart : grammar::Part {
   static constexpr bool kPruningSite = true;  // refuses in the fast pass only
   bool into(TokenStream& s, SpanAcc& acc, ParseFailure& fail) const {
     if (!s.may_prune()) return true;
-    const SpannedToken* next = s.peek();
-    if (!next || (next->token.kind != K::Paren && next->token.kind != K::Brace)) return true;
+    const ParserToken* next = s.peek();
+    if (!next || (next->kind != K::Paren && next->kind != K::Brace)) return true;
     return fast_needs_ahead(K::Period).into(s, acc, fail);
   }
   Result<Piece> operator()(TokenStream& s) const { return grammar::detail::as_group(*this, s); }

@@ -108,7 +108,7 @@ Result<Piece> predicate_then_conditional(TokenStream& s, const Piece& first_elem
 std::optional<Piece> fast_literal(TokenStream& s) {
   const std::optional<TokenKind> after = fast_second(s);
   if (!after || *after == K::SimpleIdentifier || *after == K::Apost) return std::nullopt;
-  const TokenKind k = s.tokens()[s.position()].token.kind;
+  const TokenKind k = s.tokens()[s.position()].kind;
   Piece integral;
   switch (k) {
     case K::UnsignedNumber:
@@ -172,9 +172,9 @@ Result<Piece> expression_body(TokenStream& s, BindingPower min) {
   // Each step takes one operator or ends the expression silently: an operator
   // that cannot be taken is neither returned nor noted.
   for (;;) {
-    const SpannedToken* next = s.peek();
+    const ParserToken* next = s.peek();
     if (!next) return cur;
-    const TokenKind k = next->token.kind;
+    const TokenKind k = next->kind;
     const int bi = ops::binary_operator_index(k);
     if (bi >= 0 && ops::kBinaryLeftPower[bi] >= min) {
       TARV_TRY(binary, extend(s, V::Binary, cur, node(static_cast<BinaryOperatorVariant>(bi), k),
@@ -221,17 +221,17 @@ struct SmallFamily {
 template <class ExprV, class OpV>
 Result<Piece> small_family_loop(TokenStream& s, const SmallFamily<ExprV, OpV>& f, Piece cur, BindingPower min) {
   for (;;) {
-    const SpannedToken* next = s.peek();
+    const ParserToken* next = s.peek();
     if (!next) return cur;
-    const int bi = f.op_index(next->token.kind);
-    if (next->token.kind == K::Star && s.in(Context::AttributeValue) && s.remaining() > 1 &&
-        s.tokens()[s.position() + 1].token.kind == K::EParen)
+    const int bi = f.op_index(next->kind);
+    if (next->kind == K::Star && s.in(Context::AttributeValue) && s.remaining() > 1 &&
+        s.tokens()[s.position() + 1].kind == K::EParen)
       return cur;  // the `*` `)` closing an attribute instance
     if (bi >= 0 && f.left[bi] >= min) {
-      TARV_TRY(binary, extend(s, f.binary, cur, node(static_cast<OpV>(bi), next->token.kind),
+      TARV_TRY(binary, extend(s, f.binary, cur, node(static_cast<OpV>(bi), next->kind),
                               attribute_instance_vec_parser, arg(f.self, f.right[bi])));
       cur = binary;
-    } else if (next->token.kind == K::Quest && min <= kQuestMax) {
+    } else if (next->kind == K::Quest && min <= kQuestMax) {
       const auto tail = flat(K::Quest, attribute_instance_vec_parser, arg(f.self, 0), K::Colon, arg(f.self, kElsePower));
       if (f.conditional_node) {
         TARV_TRY(c, extend(s, NodeKind::ModulePathConditionalExpression, cur, tail));

@@ -10,9 +10,9 @@ namespace tarv_parser::parser::expressions::primaries {
 namespace {
 
 // The time unit an identifier's text spells: its TimeUnit variant, or -1.
-constexpr int time_unit_of(const SpannedToken& t) noexcept {
-  if (t.token.kind != K::SimpleIdentifier) return -1;
-  const std::string_view text = t.token.text();
+constexpr int time_unit_of(const Token& t) noexcept {
+  if (t.kind != K::SimpleIdentifier) return -1;
+  const std::string_view text = t.text();
   if (text.size() == 1) return text == "s" ? 0 : -1;
   if (text.size() != 2) return -1;
   constexpr std::array<std::string_view, 5> kTwoByte = {"ms", "us", "ns", "ps", "fs"};

@@ -11,9 +11,9 @@ constexpr auto kTripleQuotedString = kind_leaf(NodeKind::TripleQuotedString, K::
 
 // The token's kind decides: one look at it instead of an alternation.
 TARV_RULE(string_literal, labelled(Label::String, starts_like(one_of(K::StringLiteral, K::TripleQuoteStringLiteral), [](TokenStream& s) -> Result<Piece> {
-  const SpannedToken* next = s.peek();
-  if (next && next->token.kind == K::TripleQuoteStringLiteral) return node(StringLiteralVariant::TripleQuotedString, kTripleQuotedString)(s);
-  if (next && next->token.kind == K::StringLiteral) return node(StringLiteralVariant::QuotedString, kQuotedString)(s);
+  const ParserToken* next = s.peek();
+  if (next && next->kind == K::TripleQuoteStringLiteral) return node(StringLiteralVariant::TripleQuotedString, kTripleQuotedString)(s);
+  if (next && next->kind == K::StringLiteral) return node(StringLiteralVariant::QuotedString, kQuotedString)(s);
   return backtrack_here(s);
 }, seq(kTripleQuotedString, kQuotedString))))
 TARV_RULE(quoted_string, kQuotedString)

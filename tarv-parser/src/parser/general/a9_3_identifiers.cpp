@@ -8,9 +8,9 @@ TARV_RULE(identifier, labelled(Label::Identifier, kind_leaf(IdentifierVariant{},
                                                             K::EscapedIdentifier)))
 
 // A simple identifier without `$` is exactly the C form.
-TARV_RULE(c_identifier, labelled(Label::CIdentifier, token_leaf(NodeKind::CIdentifier, [](const SpannedToken& t) {
-                                   return t.token.kind == K::SimpleIdentifier &&
-                                                  t.token.text().find('$') == std::string_view::npos
+TARV_RULE(c_identifier, labelled(Label::CIdentifier, token_leaf(NodeKind::CIdentifier, [](const Token& t) {
+                                   return t.kind == K::SimpleIdentifier &&
+                                                  t.text().find('$') == std::string_view::npos
                                               ? 0
                                               : -1;
                                  }, K::SimpleIdentifier)))

@@ -148,18 +148,18 @@ struct FastNonansiPortsPart : Part {
     bool in_import = false;
     for (std::uint32_t i = s.position(), read = 0; i < size; ++read) {
       if (read == kScanLimit) return true;
-      const TokenKind k = tokens[i].token.kind;
+      const TokenKind k = tokens[i].kind;
       if (k == K::Import) {
         in_import = true;
       } else if (k == K::SColon) {
         if (!in_import) return false;  // the header ends without a list of ports
         in_import = false;
       } else if (k == K::Paren && !in_import) {
-        const bool attribute = i + 1 < size && tokens[i + 1].token.kind == K::Star;
-        const bool parameters = i > 0 && tokens[i - 1].token.kind == K::Pound;
+        const bool attribute = i + 1 < size && tokens[i + 1].kind == K::Star;
+        const bool parameters = i > 0 && tokens[i - 1].kind == K::Pound;
         if (!attribute && !parameters) {
           if (i + 1 >= size) return false;
-          const TokenKind first = tokens[i + 1].token.kind;
+          const TokenKind first = tokens[i + 1].kind;
           return first == K::SimpleIdentifier || first == K::EscapedIdentifier || first == K::Period ||
                  first == K::Brace || first == K::Comma || first == K::EParen;
         }

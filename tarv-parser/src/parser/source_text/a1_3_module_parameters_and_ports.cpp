@@ -71,7 +71,7 @@ namespace {
 // variable form without a header is the one that succeeds.
 std::optional<Piece> bare_port_name(TokenStream& s) {
   if (s.remaining() < 2) return std::nullopt;
-  const TokenKind after = s.tokens()[s.position() + 1].token.kind;
+  const TokenKind after = s.tokens()[s.position() + 1].kind;
   if (after != K::Comma && after != K::EParen) return std::nullopt;
   const std::optional<Piece> id = fast_names::identifier_leaf(s);
   if (!id) return std::nullopt;

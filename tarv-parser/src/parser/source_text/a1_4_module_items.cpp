@@ -46,9 +46,9 @@ TARV_RULE(info_system_severity_task,
 
 // Exactly the one-digit texts `0`, `1` and `2`: `00` or `3` is refused without
 // an expectation.
-TARV_RULE(finish_number, token_leaf(NodeKind::FinishNumber, [](const SpannedToken& t) {
-            if (t.token.kind != K::UnsignedNumber) return -1;
-            const std::string_view text = t.token.text();
+TARV_RULE(finish_number, token_leaf(NodeKind::FinishNumber, [](const Token& t) {
+            if (t.kind != K::UnsignedNumber) return -1;
+            const std::string_view text = t.text();
             return text.size() == 1 && text[0] >= '0' && text[0] <= '2' ? text[0] - '0' : -1;
           }, K::UnsignedNumber))
 

@@ -10,8 +10,8 @@ namespace {
 using RV = ConfigRuleStatementVariant;
 using UV = UseClauseVariant;
 
-bool is_identifier(const SpannedToken& t) {
-  return t.token.kind == K::SimpleIdentifier || t.token.kind == K::EscapedIdentifier;
+bool is_identifier(const ParserToken& t) {
+  return t.kind == K::SimpleIdentifier || t.kind == K::EscapedIdentifier;
 }
 
 // `use c.W(8)`: a name, `.`, a name and `(` are a cell and a named parameter
@@ -19,7 +19,7 @@ bool is_identifier(const SpannedToken& t) {
 bool bare_cell_before_assignment(const TokenStream& s) {
   if (s.remaining() < 4) return false;
   const auto t = s.tokens().subspan(s.position(), 4);
-  return is_identifier(t[0]) && t[1].token.kind == K::Period && is_identifier(t[2]) && t[3].token.kind == K::Paren;
+  return is_identifier(t[0]) && t[1].kind == K::Period && is_identifier(t[2]) && t[3].kind == K::Paren;
 }
 
 constexpr auto prefixed_cell = flat(optional_library_prefix_parser, cell_identifier_parser);
@@ -40,10 +40,10 @@ constexpr auto config_tail = opt(K::Colon, K::Config);
 Result<Piece> instance_or_cell_statement(TokenStream& s) {
   const std::uint32_t first_at = s.position();
   TARV_TRY(first, combinators::alt(s, inst_clause_parser, cell_clause_parser));
-  const bool cell = s.tokens()[first_at].token.kind == K::Cell;
+  const bool cell = s.tokens()[first_at].kind == K::Cell;
   const std::uint32_t second_at = s.position();
   TARV_TRY(second, combinators::alt(s, liblist_clause_parser, use_clause_parser));
-  const bool use = s.tokens()[second_at].token.kind == K::Use;
+  const bool use = s.tokens()[second_at].kind == K::Use;
   TARV_TRY(semi, utils::token(s, K::SColon));
   const auto variant = static_cast<RV>(static_cast<int>(RV::InstLiblist) + (cell ? 2 : 0) + (use ? 1 : 0));
   return build(s, variant, first, second, Piece(semi));

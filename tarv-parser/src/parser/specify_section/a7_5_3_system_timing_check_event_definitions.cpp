@@ -26,52 +26,52 @@ int z_descriptor(std::string_view t) {
 // the right kind but the wrong text fails there with no expectation. Only a
 // simple identifier can have the right text.
 Result<Piece> one_token_descriptor(TokenStream& s, bool number, int (*pick)(std::string_view)) {
-  const SpannedToken* t = s.peek();
-  if (!t || !(number ? t->token.kind == K::UnsignedNumber : is_identifier(t->token.kind)))
+  const ParserToken* t = s.peek();
+  if (!t || !(number ? t->kind == K::UnsignedNumber : is_identifier(t->kind)))
     return backtrack_here(s).add_context(number ? Label::UnsignedNumber : Label::Identifier);
-  const int v = (number || t->token.kind == K::SimpleIdentifier) ? pick(t->token.text()) : -1;
+  const int v = (number || t->kind == K::SimpleIdentifier) ? pick(s.text(s.position())) : -1;
   if (v < 0) return backtrack_here(s);
   const std::uint32_t at = s.position();
   s.set_position(at + 1);
-  return build(s, static_cast<ED>(v), Piece(Metadata::make(at, t->span)));
+  return build(s, static_cast<ED>(v), Piece(Metadata::make(at, t->place)));
 }
 
 // `0` or `1`, then the one-letter simple identifier `letter` in either case:
 // `0x` reaches the parser as two tokens. A failure of the letter lies at it.
 Result<Piece> pair_descriptor(TokenStream& s, char letter, ED zero, ED one) {
-  const SpannedToken* n = s.peek();
-  if (!n || n->token.kind != K::UnsignedNumber)
+  const ParserToken* n = s.peek();
+  if (!n || n->kind != K::UnsignedNumber)
     return backtrack_here(s).add_context(Label::UnsignedNumber).add_context(Label::ZeroOrOne);
-  const std::string_view digit = n->token.text();
+  const std::string_view digit = s.text(s.position());
   if (digit != "0" && digit != "1") return backtrack_here(s).add_context(Label::ZeroOrOne);
   const std::uint32_t at = s.position();
   s.set_position(at + 1);
-  const SpannedToken* l = s.peek();
-  if (!l || !is_identifier(l->token.kind)) return backtrack_here(s).add_context(Label::Identifier);
-  const std::string_view text = l->token.text();
+  const ParserToken* l = s.peek();
+  if (!l || !is_identifier(l->kind)) return backtrack_here(s).add_context(Label::Identifier);
+  const std::string_view text = s.text(at + 1);
   const char upper = static_cast<char>(letter - 'a' + 'A');
-  if (l->token.kind != K::SimpleIdentifier || text.size() != 1 || (text[0] != letter && text[0] != upper))
+  if (l->kind != K::SimpleIdentifier || text.size() != 1 || (text[0] != letter && text[0] != upper))
     return backtrack_here(s);
   s.set_position(at + 2);
-  return build(s, digit == "0" ? zero : one, Piece(Metadata::make(at, n->span)),
-               Piece(Metadata::make(at + 1, l->span)));
+  return build(s, digit == "0" ? zero : one, Piece(Metadata::make(at, n->place)),
+               Piece(Metadata::make(at + 1, l->place)));
 }
 
 // The scalar constants, by the exact text of their one number token. A based
 // number without a size carries the white space before its apostrophe in its
 // token; that space is not part of the literal, so `en == 'b1` is compared
 // as `'b1`.
-int scalar_constant_of(const SpannedToken& t) {
+int scalar_constant_of(const Token& t) {
   static constexpr std::string_view kBinary[] = {"1'b0", "1'b1", "1'B0", "1'B1", "'b0", "'b1", "'B0", "'B1"};
-  if (t.token.kind == K::BinaryNumber) {
-    std::string_view text = t.token.text();
+  if (t.kind == K::BinaryNumber) {
+    std::string_view text = t.text();
     const std::size_t literal = text.find_first_of("0123456789'");
     if (literal != std::string_view::npos) text.remove_prefix(literal);
     for (int i = 0; i < 8; ++i)
       if (text == kBinary[i]) return i;
-  } else if (t.token.kind == K::UnsignedNumber) {
-    if (t.token.text() == "1") return int(ScalarConstantVariant::One);
-    if (t.token.text() == "0") return int(ScalarConstantVariant::Zero);
+  } else if (t.kind == K::UnsignedNumber) {
+    if (t.text() == "1") return int(ScalarConstantVariant::One);
+    if (t.text() == "0") return int(ScalarConstantVariant::Zero);
   }
   return -1;
 }
@@ -100,7 +100,7 @@ std::pair<int, std::uint32_t> scalar_constant_in(const TokenStream& s, NodeId ex
   }
   if (leaf == tarv_syntax::kNoNode) return {-1, 0};
   const std::uint32_t token = t.rec(leaf).span.anchor;  // a leaf's span is its token's
-  return {scalar_constant_of(s.tokens()[token]), token};
+  return {scalar_constant_of(s.token(token)), token};
 }
 
 using SV = ScalarTimingCheckConditionVariant;
@@ -141,7 +141,7 @@ Result<Piece> sorted_condition(TokenStream& s) {
       s.pending().back() = left;
       const Piece left_piece(t.rec(left).span, 1);
       const Piece value = build(s, static_cast<ScalarConstantVariant>(constant),
-                                Piece(Metadata::make(token, s.tokens()[token].span)));
+                                Piece(Metadata::make(token, s.tokens()[token].place)));
       return build(s, static_cast<SV>(form), left_piece, Piece(op_span, 0), value);
     }
   }

@@ -50,14 +50,14 @@ struct TextSymbol {
   std::array<SymbolText, N> table;
 
   Result<Piece> operator()(TokenStream& s) const {
-    const SpannedToken* next = s.peek();
-    if (!next || !leaf_takes(leaf, next->token.kind)) return backtrack_here(s).add_context(leaf_label(leaf));
-    if (next->token.kind != K::EscapedIdentifier) {
+    const ParserToken* next = s.peek();
+    if (!next || !leaf_takes(leaf, next->kind)) return backtrack_here(s).add_context(leaf_label(leaf));
+    if (next->kind != K::EscapedIdentifier) {
       for (const SymbolText& t : table) {
-        if (next->token.text() != t.text) continue;
+        if (s.text(s.position()) != t.text) continue;
         const std::uint32_t at = s.position();
         s.set_position(at + 1);
-        return parser::detail::NodeBuilder(s).add(Metadata::make(at, next->span)).finish(kind, t.variant);
+        return parser::detail::NodeBuilder(s).add(Metadata::make(at, next->place)).finish(kind, t.variant);
       }
     }
     return backtrack_here(s);
@@ -119,17 +119,17 @@ TARV_RULE(current_state, node(NodeKind::CurrentState, level_symbol_parser))
 // macro has the macro name's span, which is then what is halved. The
 // midpoint is taken without overflowing offsets near 4 GiB.
 Result<Piece> double_level_symbol_parser(TokenStream& s) {
-  const SpannedToken* next = s.peek();
-  if (!next || !(leaf_takes(Leaf::Identifier, next->token.kind) || next->token.kind == K::UnsignedNumber))
+  const ParserToken* next = s.peek();
+  if (!next || !(leaf_takes(Leaf::Identifier, next->kind) || next->kind == K::UnsignedNumber))
     return backtrack_here(s).add_context(Label::Identifier);
-  const std::string_view text = next->token.text();
-  if (next->token.kind == K::EscapedIdentifier || text.size() != 2) return backtrack_here(s);
+  const std::string_view text = s.text(s.position());
+  if (next->kind == K::EscapedIdentifier || text.size() != 2) return backtrack_here(s);
   const int first = level_variant(text[0]);
   const int second = level_variant(text[1]);
   if (first < 0 || second < 0) return backtrack_here(s);
   const std::uint32_t at = s.position();
-  const std::uint32_t start = next->span.start;
-  const std::uint32_t end = next->span.end;
+  const std::uint32_t start = next->place.start;
+  const std::uint32_t end = next->place.end;
   const std::uint32_t mid = start + (end - start) / 2;
   s.set_position(at + 1);
   SpanAcc pair(s);

@@ -23,39 +23,66 @@ struct PackedSpan {
   friend bool operator==(const PackedSpan&, const PackedSpan&) = default;
 };
 
-// Where the anchor tokens' spans live: the parser's token list, read through a
-// stride so that this library need not know the token type.
+// Where a parser token stands: its byte range, and its origin (the file name and both links,
+// which the tokens of one file, or of one macro expansion, share).
+struct TokenPlace {
+  std::uint32_t start = 0;
+  std::uint32_t end = 0;
+  std::uint32_t origin = 0;
+};
+
+struct Origin {
+  std::string_view file;
+  const Span* expanded_from = nullptr;
+  const Span* included_from = nullptr;
+};
+
+// Where the anchor tokens' spans live: the parser's token list, read through a stride so that
+// this library need not know the token type, and its table of origins.
 class SpanSource {
  public:
   SpanSource() = default;
   template <class T>
-  static SpanSource of(const T* items, std::size_t count, Span T::*member) noexcept {
+  static SpanSource of(const T* items, std::size_t count, TokenPlace T::*member, const Origin* origins) noexcept {
     SpanSource s;
     s.base_ = count ? reinterpret_cast<const std::byte*>(&(items->*member)) : nullptr;
     s.stride_ = sizeof(T);
     s.count_ = static_cast<std::uint32_t>(count);
+    s.origins_ = origins;
     return s;
   }
-  const Span& at(std::uint32_t i) const noexcept {
-    return *reinterpret_cast<const Span*>(base_ + std::size_t{i} * stride_);
+  const TokenPlace& place(std::uint32_t i) const noexcept {
+    return *reinterpret_cast<const TokenPlace*>(base_ + std::size_t{i} * stride_);
+  }
+  const Origin& origin(std::uint32_t i) const noexcept { return origins_[place(i).origin]; }
+  Span at(std::uint32_t i) const noexcept {
+    const TokenPlace& p = place(i);
+    const Origin& o = origins_[p.origin];
+    return Span{o.file, p.start, p.end, o.expanded_from, o.included_from};
   }
   std::uint32_t size() const noexcept { return count_; }
 
   std::string_view file_of(const PackedSpan& p) const noexcept {
-    return p.anchor == kNoAnchor ? std::string_view{} : at(p.anchor).file;
+    return p.anchor == kNoAnchor ? std::string_view{} : origin(p.anchor).file;
   }
   // The full span: file and links from the anchor, range from the packed span.
   Span unpack(const PackedSpan& p) const noexcept {
     if (p.anchor == kNoAnchor) return Span{{}, p.start, p.end, nullptr, nullptr};
-    const Span& a = at(p.anchor);
-    return Span{a.file, p.start, p.end, a.expanded_from, a.included_from};
+    const Origin& o = origin(p.anchor);
+    return Span{o.file, p.start, p.end, o.expanded_from, o.included_from};
   }
   // merge_span on the packed form (same rule, same result once unpacked).
   void merge(PackedSpan& acc, const PackedSpan& next) const noexcept {
-    const std::string_view acc_file = file_of(acc);
+    if (acc.anchor == kNoAnchor) {
+      acc = next;
+      return;
+    }
+    const std::uint32_t acc_origin = place(acc.anchor).origin;
+    const std::string_view acc_file = origins_[acc_origin].file;
     if (acc_file.empty()) {
       acc = next;
-    } else if (next.anchor == acc.anchor || file_of(next) == acc_file) {
+    } else if (next.anchor != kNoAnchor &&
+               (place(next.anchor).origin == acc_origin || origin(next.anchor).file == acc_file)) {
       if (next.start < acc.start) acc.start = next.start;
       if (next.end > acc.end) acc.end = next.end;
     }
@@ -65,6 +92,7 @@ class SpanSource {
   const std::byte* base_ = nullptr;
   std::size_t stride_ = 0;
   std::uint32_t count_ = 0;
+  const Origin* origins_ = nullptr;
 };
 
 // The trivia that preceded a token; the parser never collects any, so the list
@@ -81,6 +109,9 @@ struct Metadata {
   static Metadata make(std::uint32_t token_index, const Span& span,
                        NonTriviaTokens = {}) noexcept {
     return Metadata{PackedSpan{span.start, span.end, token_index}};
+  }
+  static Metadata make(std::uint32_t token_index, const TokenPlace& place) noexcept {
+    return Metadata{PackedSpan{place.start, place.end, token_index}};
   }
 };
 

@@ -114,24 +114,26 @@ def long_texts(tv, pyslang, sizes, repeat):
 PEAK = """
 import sys
 sys.path.insert(0, sys.argv[1])
-def hwm():
+def status(key):
     with open("/proc/self/status") as f:
-        return next(int(l.split()[1]) for l in f if l.startswith("VmHWM:"))
+        return next(int(l.split()[1]) for l in f if l.startswith(key + ":"))
 src = open(sys.argv[3], encoding="utf-8").read()
 if sys.argv[2] == "tarv":
     import tarv_python
-    before = hwm()
+    before, code = status("VmHWM"), status("RssFile")
     r = tarv_python.parse(src, "t.sv", [], [])
 else:
     import pyslang
-    before = hwm()
+    before, code = status("VmHWM"), status("RssFile")
     r = pyslang.syntax.SyntaxTree.fromText(src)
-print(hwm() - before)
+print(status("VmHWM") - before, status("RssFile") - code)
 """
 
 
 def memory(tv, build, pyslang, sizes):
-    print("peak memory above the source, bytes per source byte:")
+    # The peak counts the library's code pages that a first parse maps in (shared and backed by
+    # the file, a fixed cost that weighs on small texts): shown apart, in MB.
+    print("peak memory above the source, bytes per source byte (of it, code pages mapped in):")
     for mb in sizes:
         text = "".join(long_text(tv, int(mb * 1e6)))
         path = pathlib.Path("/tmp") / f"real_code_{os.getpid()}.sv"
@@ -139,9 +141,9 @@ def memory(tv, build, pyslang, sizes):
         try:
             out = []
             for who in ["tarv"] + (["pyslang"] if pyslang else []):
-                kib = int(subprocess.run([sys.executable, "-c", PEAK, str(build / "tarv-python"), who, str(path)],
-                                         check=True, capture_output=True, text=True).stdout)
-                out.append(f"{who} {kib * 1024 / len(text):5.1f}")
+                kib, code = map(int, subprocess.run([sys.executable, "-c", PEAK, str(build / "tarv-python"), who,
+                                                     str(path)], check=True, capture_output=True, text=True).stdout.split())
+                out.append(f"{who} {kib * 1024 / len(text):5.1f} ({code / 1024:.1f} MB)")
             print(f"  {len(text) / 1e6:5.1f} MB: " + ", ".join(out))
         finally:
             path.unlink()

@@ -210,6 +210,16 @@ class Stacks {
   std::uintptr_t budget_ = 0;  // the calling stack's limit; 0: the parse's own stack
 };
 
+// Hands the preprocessor's output to the packer piece by piece.
+class Sink final : public pp::TokenSink {
+ public:
+  explicit Sink(parser::TokenList& list) : packer_(list) {}
+  void take(std::span<const SpannedToken> tokens) override { packer_.add(tokens); }
+
+ private:
+  parser::TokenList::Packer packer_;
+};
+
 bool exhausted(const ParseOutcome& o) { return o.status == ParseOutcome::Status::StackExhausted; }
 
 // The passes of a parse, each on the stack `stacks` gives: a fast pass, and when that fails the
@@ -255,10 +265,12 @@ TextParse parse_text(std::string_view src, std::string_view file_name, const Mak
     out.cache = std::make_unique<pp::PreprocessorCache>();
     out.state = make_state(*out.cache);
     pp::TextTokenSource source(src, file_name);
-    std::optional<std::vector<SpannedToken>> tokens = pp::preprocess(source, *out.state, *out.cache);
-    // Packed at once: the preprocessed list, three and a half times the size, is gone before
-    // the parse builds its tree.
-    if (tokens) out.tokens = std::make_shared<const parser::TokenList>(*tokens);
+    // Packed as the preprocessor goes: its own list, three and a half times the size, is
+    // never held whole.
+    auto tokens = std::make_shared<parser::TokenList>();
+    tokens->reserve(src.size() / 5 * 2 + 16);  // as many as dense code has; unused room costs nothing
+    Sink sink(*tokens);
+    if (pp::preprocess_into(source, *out.state, *out.cache, sink)) out.tokens = std::move(tokens);
     return out.state->stack_ran_out;
   });
   if (out.tokens) {

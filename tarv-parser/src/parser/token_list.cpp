@@ -3,28 +3,10 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 namespace tarv_parser::parser {
 
 namespace {
-
-// Tokens of one origin share the file name's characters and both link pointers.
-struct OriginKey {
-  const char* file;
-  std::size_t file_size;
-  const Span* expanded_from;
-  const Span* included_from;
-  friend bool operator==(const OriginKey&, const OriginKey&) = default;
-};
-
-struct OriginKeyHash {
-  std::size_t operator()(const OriginKey& k) const noexcept {
-    std::size_t h = std::hash<const void*>()(k.file) ^ (k.file_size * 0x9e3779b97f4a7c15ULL);
-    h = h * 31 + std::hash<const void*>()(k.expanded_from);
-    return h * 31 + std::hash<const void*>()(k.included_from);
-  }
-};
 
 std::uintptr_t address(const char* p) noexcept { return reinterpret_cast<std::uintptr_t>(p); }
 
@@ -32,31 +14,38 @@ constexpr std::uintptr_t kNoBase = ~std::uintptr_t{0};  // no text of the origin
 
 }  // namespace
 
+std::size_t detail::OriginKeyHash::operator()(const OriginKey& k) const noexcept {
+  std::size_t h = std::hash<const void*>()(k.file) ^ (k.file_size * 0x9e3779b97f4a7c15ULL);
+  h = h * 31 + std::hash<const void*>()(k.expanded_from);
+  return h * 31 + std::hash<const void*>()(k.included_from);
+}
+
 TokenList::TokenList(std::span<const SpannedToken> tokens) {
   tokens_.reserve(tokens.size());
-  std::unordered_map<OriginKey, std::uint32_t, OriginKeyHash> index;
-  OriginKey last{};
-  std::uint32_t last_origin = 0;
-  bool any = false;
+  Packer(*this).add(tokens);
+}
+
+void TokenList::Packer::add(std::span<const SpannedToken> tokens) {
+  TokenList& l = list_;
   for (const SpannedToken& t : tokens) {
     const Span& s = t.span;
-    const OriginKey key{s.file.data(), s.file.size(), s.expanded_from, s.included_from};
-    if (!any || !(key == last)) {
-      auto [it, added] = index.try_emplace(key, static_cast<std::uint32_t>(origins_.size()));
+    const detail::OriginKey key{s.file.data(), s.file.size(), s.expanded_from, s.included_from};
+    if (!any_ || !(key == last_)) {
+      auto [it, added] = index_.try_emplace(key, static_cast<std::uint32_t>(l.origins_.size()));
       if (added) {
-        origins_.push_back(Origin{s.file, s.expanded_from, s.included_from});
-        text_bases_.push_back(kNoBase);
+        l.origins_.push_back(Origin{s.file, s.expanded_from, s.included_from});
+        l.text_bases_.push_back(kNoBase);
       }
-      last = key;
-      last_origin = it->second;
-      any = true;
+      last_ = key;
+      last_origin_ = it->second;
+      any_ = true;
     }
     ParserToken p{};
     p.kind = t.token.kind;
-    p.place = TokenPlace{s.start, s.end, last_origin};
+    p.place = TokenPlace{s.start, s.end, last_origin_};
     // The form that gives back exactly this pointer and length; the first text of an origin
     // sets where its texts lie.
-    std::uintptr_t& base = text_bases_[last_origin];
+    std::uintptr_t& base = l.text_bases_[last_origin_];
     const auto fits = [&](std::uintptr_t candidate) {
       if (candidate == kNoBase) return false;
       if (base == kNoBase) base = candidate;
@@ -73,10 +62,10 @@ TokenList::TokenList(std::span<const SpannedToken> tokens) {
       p.form = TextForm::Inset;
     } else {
       p.form = TextForm::Apart;
-      apart_at_.push_back(static_cast<std::uint32_t>(tokens_.size()));
-      apart_.push_back(t.token);
+      l.apart_at_.push_back(static_cast<std::uint32_t>(l.tokens_.size()));
+      l.apart_.push_back(t.token);
     }
-    tokens_.push_back(p);
+    l.tokens_.push_back(p);
   }
 }
 

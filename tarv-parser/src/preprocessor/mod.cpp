@@ -134,7 +134,13 @@ Result dispatch(TokenIterator& it, Tokens& out, PreprocessorState& state,
   // Plain tokens go straight from the iterator into the output; the rest are rare.
   while (const SpannedToken* t = it.next_ref_skipping_trivia()) {
     switch (kActions.a[t->token.number()]) {
-      case Action::Append: append(out, *t, state.keyword_standard); break;
+      case Action::Append:
+        append(out, *t, state.keyword_standard);
+        if (out.size() >= PreprocessorState::kSinkPiece && &out == state.sink_list) [[unlikely]] {
+          state.sink->take(out);
+          out.clear();
+        }
+        break;
       case Action::Drop: break;
       case Action::Handle:
         if (Result r = handle(it, out, state, cache, *t)) return r;
@@ -305,21 +311,18 @@ Result preprocess_single(TokenIterator& it, PreprocessorState& state, Preprocess
   return std::nullopt;
 }
 
-std::optional<Tokens> preprocess(TokenSource& source, PreprocessorState& state,
-                                 PreprocessorCache& cache) {
+namespace {
+
+// The directive loop over a whole source, into `out`; false when anything but warnings was
+// recorded (the errors are then in `state.errors`).
+bool run(TokenSource& source, PreprocessorState& state, PreprocessorCache& cache, Tokens& out,
+         std::string_view& text) {
   std::string_view file;
-  std::string_view text;
   const bool has_text = source.source_text(file, text);
   if (has_text) state.included_files.emplace(file, text);
   if (state.stack_limit == nullptr) state.stack_limit = PreprocessorState::thread_stack_limit();
   LineNotingSource noting(source, state);
   TokenIterator it(has_text ? source : static_cast<TokenSource&>(noting));
-  Tokens out;
-  // Dense code has about one token per three bytes. Reserving a little more
-  // saves the regrowth copies, which touched twice the memory in all; pages
-  // reserved but never written cost nothing.
-  out.reserve(text.size() / 5 * 2 + 16);
-  tarv_syntax::advise_huge_pages(out.data(), out.capacity() * sizeof(out[0]));
   for (;;) {
     Result r = preprocess_helper(it, out, state, cache);
     if (!r) break;
@@ -332,13 +335,47 @@ std::optional<Tokens> preprocess(TokenSource& source, PreprocessorState& state,
     const bool stop = kind == K::NoEndif || kind == K::NoEndKeywords || r->is_depth_limit();
     const bool skip = !stop && skips_line(kind);
     state.err(std::move(*r));
-    if (stop) return std::nullopt;
-    if (skip && !skip_line(it)) return std::nullopt;
+    if (stop) return false;
+    if (skip && !skip_line(it)) return false;
   }
   for (const auto& e : state.errors) {
-    if (!e.is_warning()) return std::nullopt;
+    if (!e.is_warning()) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<Tokens> preprocess(TokenSource& source, PreprocessorState& state,
+                                 PreprocessorCache& cache) {
+  std::string_view text;
+  std::string_view file;
+  Tokens out;
+  // Dense code has about one token per three bytes. Reserving a little more
+  // saves the regrowth copies, which touched twice the memory in all; pages
+  // reserved but never written cost nothing.
+  if (source.source_text(file, text)) {
+    out.reserve(text.size() / 5 * 2 + 16);
+    tarv_syntax::advise_huge_pages(out.data(), out.capacity() * sizeof(out[0]));
+  }
+  if (!run(source, state, cache, out, text)) return std::nullopt;
   return out;
+}
+
+bool preprocess_into(TokenSource& source, PreprocessorState& state, PreprocessorCache& cache,
+                     TokenSink& sink) {
+  Tokens out;
+  out.reserve(PreprocessorState::kSinkPiece + 64);
+  state.sink = &sink;
+  state.sink_list = &out;
+  struct Reset {
+    PreprocessorState& s;
+    ~Reset() { s.sink = nullptr, s.sink_list = nullptr; }
+  } reset{state};
+  std::string_view text;
+  if (!run(source, state, cache, out, text)) return false;
+  sink.take(out);
+  return true;
 }
 
 }  // namespace tarv_parser::preprocessor

@@ -2,6 +2,8 @@
 // bytes at the same address), span and links, whichever way its text is kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +78,19 @@ TEST(TokenList, GivesBackEachTokenWhicheverWayItsTextIsKept) {
     EXPECT_EQ(s.start, tokens[i].span.start) << i;
     EXPECT_EQ(s.expanded_from, tokens[i].span.expanded_from) << i;
     EXPECT_EQ(s.included_from, tokens[i].span.included_from) << i;
+  }
+  // Packed in pieces of any size, as the preprocessor hands them over: the same list.
+  for (std::size_t piece = 1; piece <= tokens.size(); ++piece) {
+    TokenList pieces;
+    TokenList::Packer packer(pieces);
+    for (std::size_t at = 0; at < tokens.size(); at += piece)
+      packer.add(std::span(tokens).subspan(at, std::min(piece, tokens.size() - at)));
+    ASSERT_EQ(pieces.size(), tokens.size());
+    EXPECT_EQ(pieces.origin_count(), list.origin_count());
+    for (std::uint32_t i = 0; i < tokens.size(); ++i) {
+      EXPECT_EQ(pieces[i].form, list[i].form) << piece << ' ' << i;
+      expect_same(tokens[i], pieces.full(i), i);
+    }
   }
 }
 

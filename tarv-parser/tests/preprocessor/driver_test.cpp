@@ -102,3 +102,51 @@ TEST(Driver, LineOfTokenListWithoutText) {
 
 }  // namespace
 }  // namespace pp_test
+
+namespace pp_test {
+namespace {
+
+// Collects what a run hands over, piece by piece.
+struct Collect final : pp::TokenSink {
+  std::vector<SpannedToken> tokens;
+  std::size_t pieces = 0;
+  void take(std::span<const SpannedToken> t) override {
+    tokens.insert(tokens.end(), t.begin(), t.end());
+    ++pieces;
+  }
+};
+
+// Output handed over in pieces as the run goes (in the middle of an include, a taken branch
+// and a macro's expansion) is the output of a run that keeps it whole, and so are the errors.
+TEST(Driver, OutputHandedOverInPiecesIsTheWholeOutput) {
+  TempDir dir;
+  std::string inner;
+  for (int i = 0; i < 3000; ++i) inner += "i" + std::to_string(i) + " `W(q) ";
+  dir.write("inner.svh", inner);
+  std::string text = "`define W(x) ( x + `__LINE__ )\n";
+  for (int i = 0; i < 2000; ++i) text += "a" + std::to_string(i) + " \"s\" `W(b)\n";
+  text += "`ifdef W\n";
+  for (int i = 0; i < 2000; ++i) text += "t" + std::to_string(i) + " ";
+  text += "`include \"inner.svh\"\n`else\nnever\n`endif\nlast";
+  for (const std::string& src : {text, text + " `undefined_macro x"}) {
+    pp::PreprocessorCache whole_cache, piece_cache;
+    pp::PreprocessorState whole_state({dir.path}, {}), piece_state({dir.path}, {});
+    pp::TextTokenSource whole_source(src, "top.sv"), piece_source(src, "top.sv");
+    const auto whole = pp::preprocess(whole_source, whole_state, whole_cache);
+    Collect sink;
+    const bool ok = pp::preprocess_into(piece_source, piece_state, piece_cache, sink);
+    EXPECT_EQ(ok, whole.has_value());
+    EXPECT_EQ(piece_state.errors.size(), whole_state.errors.size());
+    EXPECT_EQ(piece_state.sink, nullptr);
+    if (!ok) continue;
+    EXPECT_GT(sink.pieces, 4u);
+    ASSERT_EQ(sink.tokens.size(), whole->size());
+    for (std::size_t i = 0; i < whole->size(); ++i) {
+      ASSERT_EQ(sink.tokens[i].token, (*whole)[i].token) << i;
+      ASSERT_EQ(span_str(sink.tokens[i].span), span_str((*whole)[i].span)) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pp_test

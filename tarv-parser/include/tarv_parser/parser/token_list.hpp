@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tarv_parser/spanned_token.hpp"
@@ -34,10 +35,41 @@ struct ParserToken {
 };
 static_assert(sizeof(ParserToken) == 16);
 
+namespace detail {
+// Tokens of one origin share the file name's characters and both link pointers.
+struct OriginKey {
+  const char* file = nullptr;
+  std::size_t file_size = 0;
+  const Span* expanded_from = nullptr;
+  const Span* included_from = nullptr;
+  friend bool operator==(const OriginKey&, const OriginKey&) = default;
+};
+struct OriginKeyHash {
+  std::size_t operator()(const OriginKey& k) const noexcept;
+};
+}  // namespace detail
+
 class TokenList {
  public:
   TokenList() = default;
   explicit TokenList(std::span<const SpannedToken> tokens);
+
+  // Packs a list in pieces, in order: the preprocessor hands its output over as it goes.
+  class Packer {
+   public:
+    explicit Packer(TokenList& list) : list_(list) {}
+    void add(std::span<const SpannedToken> tokens);
+
+   private:
+    TokenList& list_;
+    std::unordered_map<detail::OriginKey, std::uint32_t, detail::OriginKeyHash> index_;
+    detail::OriginKey last_{};
+    std::uint32_t last_origin_ = 0;
+    bool any_ = false;
+  };
+  // Room for `n` tokens, reserved before packing.
+  void reserve(std::size_t n) { tokens_.reserve(n); }
+
   TokenList(TokenList&&) noexcept = default;
   TokenList& operator=(TokenList&&) noexcept = default;
   TokenList(const TokenList&) = delete;

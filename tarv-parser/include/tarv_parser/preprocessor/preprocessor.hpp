@@ -18,6 +18,7 @@ namespace tarv_parser::preprocessor {
 using cache::PreprocessorCache;
 using error::PreprocessorError;
 using state::PreprocessorState;
+using state::TokenSink;
 
 // Where tokens come from: the lexer over a text, or a list handed in from Python.
 class TokenSource {
@@ -123,6 +124,10 @@ inline constexpr std::uint32_t kMaxIncludeDepth = 50;
 // anything but warnings was recorded (the errors are then in `state.errors`).
 std::optional<std::vector<SpannedToken>> preprocess(TokenSource& source, PreprocessorState& state,
                                                     PreprocessorCache& cache);
+// The same, handing the output to `sink` in pieces as it goes; false when anything but warnings
+// was recorded, and what `sink` took is then to be dropped.
+bool preprocess_into(TokenSource& source, PreprocessorState& state, PreprocessorCache& cache,
+                     TokenSink& sink);
 
 // One run of the directive loop: none when the input ended, else the error or terminator.
 std::optional<PreprocessorError> preprocess_helper(TokenIterator& it,

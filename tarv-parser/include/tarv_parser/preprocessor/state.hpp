@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,6 +80,13 @@ struct LineDirective {
 inline constexpr std::uint8_t kNetTypeNone = 10;
 inline constexpr std::uint8_t kDriveNone = 2;
 
+// Takes a run's output in pieces, in order, so that the whole output is never held at once.
+class TokenSink {
+ public:
+  virtual ~TokenSink() = default;
+  virtual void take(std::span<const SpannedToken> tokens) = 0;
+};
+
 class PreprocessorState {
  public:
   PreprocessorState(std::vector<std::filesystem::path> include_paths, std::vector<Define> defines);
@@ -108,6 +116,12 @@ class PreprocessorState {
   const char* stack_limit = nullptr;
 
   static constexpr std::uint64_t kDefaultExpansionBudget = std::uint64_t{1} << 24;
+
+  // While set, the outermost run's output list (`sink_list`) goes to `sink` whenever it holds
+  // kSinkPiece tokens, and is emptied; nothing reads that list back meanwhile.
+  TokenSink* sink = nullptr;
+  const std::vector<SpannedToken>* sink_list = nullptr;
+  static constexpr std::size_t kSinkPiece = 4096;
 
   // Set once a nested run was refused for want of stack (not for its depth): a caller that
   // preprocessed on a short stack may try again on a longer one.

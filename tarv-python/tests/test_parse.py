@@ -410,12 +410,13 @@ def long_text(units=4_000, last=""):
 
 
 def threads_of_this_process():
-    return len(os.listdir("/proc/self/task"))
+    return set(os.listdir("/proc/self/task"))
 
 
 @pytest.mark.parametrize("last", ["", "module broken; assign = 1; endmodule\n"], ids=["clean", "failing"])
 def test_a_long_text_parses_on_the_calling_thread_alone(last):
+    # Compared as sets: a thread an earlier test joined may still be leaving the process.
     before = threads_of_this_process()
     r = run(long_text(last=last))
     assert isinstance(r, ParserErr if last else Ok)
-    assert threads_of_this_process() == before
+    assert threads_of_this_process() <= before

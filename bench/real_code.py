@@ -16,22 +16,12 @@ import os
 import pathlib
 import subprocess
 import sys
-import time
 
-from failing_parse import CVW, UVM, cvw_include_dirs, long_text, read
+from failing_parse import CVW, UVM, best, cvw_include_dirs, long_text, read
 from native_driver import DEFAULT_CORPUS, ROOT
 
 CLASSES = [(0, 1 << 10), (1 << 10, 2 << 10), (2 << 10, 4 << 10), (4 << 10, 16 << 10), (16 << 10, 64 << 10),
            (64 << 10, 1 << 30)]
-
-
-def best(fn, repeat):
-    t = float("inf")
-    for _ in range(repeat):
-        t0 = time.perf_counter()
-        fn()
-        t = min(t, time.perf_counter() - t0)
-    return t
 
 
 def load_pyslang():

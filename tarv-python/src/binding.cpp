@@ -159,18 +159,6 @@ bool bind_tuple(const Signature& sig, PyObject* args, PyObject* kwargs, PyObject
 
 // ---- conversions
 
-bool from_python(const ModuleState&, PyObject* o, std::string& out) {
-  if (!PyUnicode_Check(o)) {
-    raise_not_instance(o, "str");
-    return false;
-  }
-  Py_ssize_t n = 0;
-  const char* p = PyUnicode_AsUTF8AndSize(o, &n);
-  if (p == nullptr) return false;
-  out.assign(p, static_cast<std::size_t>(n));
-  return true;
-}
-
 bool from_python(const ModuleState&, PyObject* o, StrView& out) {
   if (!PyUnicode_Check(o)) {
     raise_not_instance(o, "str");
@@ -180,6 +168,13 @@ bool from_python(const ModuleState&, PyObject* o, StrView& out) {
   const char* p = PyUnicode_AsUTF8AndSize(o, &n);
   if (p == nullptr) return false;
   out.text = std::string_view(p, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool from_python(const ModuleState& st, PyObject* o, std::string& out) {
+  StrView view;
+  if (!from_python(st, o, view)) return false;
+  out.assign(view.text);
   return true;
 }
 

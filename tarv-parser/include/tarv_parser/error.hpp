@@ -72,10 +72,6 @@ static_assert(sizeof(Expectation) == 4);
 // The expected list of an error. Errors are copied often (a remembered outcome keeps its own,
 // and hands out copies), and nested failures join lists of up to a few thousand entries, so
 // the list keeps most of its entries in an immutable block shared by its copies, and only
-// the latest few of its own. Reads and appends work as on a vector.
-// The expected list of an error. Errors are copied often (a remembered outcome keeps its own,
-// and hands out copies), and nested failures join lists of up to a few thousand entries, so
-// the list keeps most of its entries in an immutable block shared by its copies, and only
 // the latest few of its own, in place (most lists hold one to three entries all told). Reads
 // and appends work as on a vector.
 class ExpectationList {

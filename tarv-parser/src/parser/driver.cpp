@@ -134,8 +134,23 @@ class Passes {
     return out;
   }
 
-  // Where the fast pass's failure stood, kept for explain() (which may run more than once).
-  void keep_fast_failure() noexcept { fast_error_at_ = error_at_; }
+  // The whole policy: a fast pass, and the pass that explains its error only when it failed.
+  // `run(step)` runs each step where the caller chooses; a step says whether it ran out of
+  // stack, and may then be run again.
+  template <class Run>
+  ParseOutcome run(Run&& run) {
+    ParseOutcome out;
+    const auto exhausted = [&out] { return out.status == ParseOutcome::Status::StackExhausted; };
+    if (!options_.two_pass) {
+      run([&] { out = exact_only(); return exhausted(); });
+      return out;
+    }
+    run([&] { out = fast(); return exhausted(); });
+    if (out.status != ParseOutcome::Status::Error) return out;
+    fast_error_at_ = error_at_;  // explain() may run more than once
+    run([&] { out = explain(); return exhausted(); });
+    return out;
+  }
 
  private:
   const TokenList& tokens_;
@@ -155,11 +170,7 @@ ParseOutcome parse_rule(std::span<const SpannedToken> tokens, RuleFn rule, Parse
 
 ParseOutcome parse_rule(const TokenList& tokens, RuleFn rule, ParseOptions options) {
   Passes passes(tokens, rule, options);
-  if (!options.two_pass) return passes.exact_only();
-  ParseOutcome fast = passes.fast();
-  if (fast.status != ParseOutcome::Status::Error) return fast;
-  passes.keep_fast_failure();
-  return passes.explain();
+  return passes.run([](auto&& step) { (void)step(); });
 }
 
 ParseOutcome parse(std::span<const SpannedToken> tokens, ParseOptions options) {
@@ -220,23 +231,12 @@ class Sink final : public pp::TokenSink {
   parser::TokenList::Packer packer_;
 };
 
-bool exhausted(const ParseOutcome& o) { return o.status == ParseOutcome::Status::StackExhausted; }
-
 // The passes of a parse, each on the stack `stacks` gives: a fast pass, and when that fails the
 // pass that explains the error, on the same tokens.
 ParseOutcome parse_on(Stacks& stacks, const parser::TokenList& tokens, parser::RuleFn rule,
                       const ParseOptions& options) {
   parser::Passes passes(tokens, rule, options);
-  ParseOutcome out;
-  if (!options.two_pass) {
-    stacks.run([&] { return exhausted(out = passes.exact_only()); });
-    return out;
-  }
-  stacks.run([&] { return exhausted(out = passes.fast()); });
-  if (out.status != ParseOutcome::Status::Error) return out;
-  passes.keep_fast_failure();
-  stacks.run([&] { return exhausted(out = passes.explain()); });
-  return out;
+  return passes.run([&](auto&& step) { stacks.run(step); });
 }
 
 parser::RuleFn rule_or_top(parser::RuleFn rule) { return rule ? rule : &parser::rules::source_text_parser; }

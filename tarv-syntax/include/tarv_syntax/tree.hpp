@@ -145,6 +145,9 @@ class Tree {
     return NodeRec{span_of(w.inner), 0, w.kind, w.variant};
   }
   NodeKind kind_of(NodeId id) const noexcept { return is_wrap(id) ? wraps_[id & ~kWrapBit].kind : nodes_[id].kind; }
+  std::uint16_t variant_of(NodeId id) const noexcept {
+    return is_wrap(id) ? wraps_[id & ~kWrapBit].variant : nodes_[id].variant;
+  }
   PackedSpan span_of(NodeId id) const noexcept {
     while (is_wrap(id)) id = wraps_[id & ~kWrapBit].inner;
     return nodes_[id].span;
@@ -308,7 +311,7 @@ class Node {
   Node(const Tree* tree, NodeId id) noexcept : tree_(tree), id_(id) {}
 
   NodeKind kind() const noexcept { return tree_->kind_of(id_); }
-  std::uint16_t variant() const noexcept { return tree_->rec(id_).variant; }
+  std::uint16_t variant() const noexcept { return tree_->variant_of(id_); }
   std::string_view name() const noexcept { return kNodeKindNames[static_cast<std::uint16_t>(kind())]; }
   // The variant's name, empty for a kind without named variants.
   std::string_view variant_name() const noexcept;

@@ -83,11 +83,7 @@ class TokenList {
   // The token as the preprocessor gave it: kind and text, its span, or both.
   Token token(std::uint32_t i) const noexcept;
   std::string_view text(std::uint32_t i) const noexcept { return token(i).text(); }
-  Span span(std::uint32_t i) const noexcept {
-    const TokenPlace& p = tokens_[i].place;
-    const Origin& o = origins_[p.origin];
-    return Span{o.file, p.start, p.end, o.expanded_from, o.included_from};
-  }
+  Span span(std::uint32_t i) const noexcept { return spans().at(i); }
   SpannedToken full(std::uint32_t i) const noexcept { return SpannedToken{token(i), span(i)}; }
   std::vector<SpannedToken> to_spanned() const;
 

@@ -109,7 +109,7 @@ struct AnsiHeaderPart : Part {
     bool imports = false;
     bool ports = false;
     for (NodeId child : s.tree().children_of(s.pending().back())) {
-      const NodeKind k = s.tree().rec(child).kind;
+      const NodeKind k = s.tree().kind_of(child);
       imports |= k == NodeKind::PackageImportDeclaration;
       ports |= k == NodeKind::ParameterPortList || k == NodeKind::ListOfPortDeclarations;
     }

@@ -92,7 +92,7 @@ std::pair<int, std::uint32_t> scalar_constant_in(const TokenStream& s, NodeId ex
   id = only_child(t, id, NodeKind::Primary, std::uint16_t(PrimaryVariant::PrimaryLiteral));
   id = only_child(t, id, NodeKind::PrimaryLiteral, std::uint16_t(PrimaryLiteralVariant::Number));
   id = only_child(t, id, NodeKind::Number, std::uint16_t(NumberVariant::IntegralNumber));
-  if (id == tarv_syntax::kNoNode || t.rec(id).kind != NodeKind::IntegralNumber) return {-1, 0};
+  if (id == tarv_syntax::kNoNode || t.kind_of(id) != NodeKind::IntegralNumber) return {-1, 0};
   NodeId leaf = only_child(t, id, NodeKind::IntegralNumber, std::uint16_t(IntegralNumberVariant::BinaryNumber));
   if (leaf == tarv_syntax::kNoNode) {
     leaf = only_child(t, id, NodeKind::IntegralNumber, std::uint16_t(IntegralNumberVariant::DecimalNumber));
@@ -116,7 +116,7 @@ Result<Piece> sorted_condition(TokenStream& s) {
   if (rec.variant == std::uint16_t(ExpressionVariant::Unary) && t.children_of(id).size() == 2) {
     const NodeId op = t.children_of(id)[0];
     const NodeId operand = t.children_of(id)[1];
-    if (t.rec(op).variant == std::uint16_t(UnaryOperatorVariant::Tilde)) {
+    if (t.variant_of(op) == std::uint16_t(UnaryOperatorVariant::Tilde)) {
       const PackedSpan op_span = t.rec(op).span;
       s.pending().back() = operand;
       const Piece primary = wrap(s, Piece(t.rec(operand).span, 1), ExpressionVariant::Primary);
@@ -127,7 +127,7 @@ Result<Piece> sorted_condition(TokenStream& s) {
     const NodeId op = t.children_of(id)[1];
     const NodeId right = t.children_of(id)[2];
     int form = -1;
-    switch (static_cast<BinaryOperatorVariant>(t.rec(op).variant)) {
+    switch (static_cast<BinaryOperatorVariant>(t.variant_of(op))) {
       case BinaryOperatorVariant::EqEq: form = int(SV::Equal); break;
       case BinaryOperatorVariant::EqEqEq: form = int(SV::CaseEqual); break;
       case BinaryOperatorVariant::ExclEq: form = int(SV::NotEqual); break;

@@ -106,10 +106,6 @@ struct Metadata {
 
   // `token_index` is the token's place in the parser's token list; it anchors
   // the file and links of `span`.
-  static Metadata make(std::uint32_t token_index, const Span& span,
-                       NonTriviaTokens = {}) noexcept {
-    return Metadata{PackedSpan{span.start, span.end, token_index}};
-  }
   static Metadata make(std::uint32_t token_index, const TokenPlace& place) noexcept {
     return Metadata{PackedSpan{place.start, place.end, token_index}};
   }

@@ -57,6 +57,7 @@ void Tree::compact(std::span<NodeId> roots) {
   refs_ = std::move(refs);
   wraps_ = std::move(wraps);
   floor_ = wrap_floor_ = 0;
+  last_ = kNoLast;
   forget_abandoned();
 }
 

@@ -2,6 +2,8 @@
 // least fixpoint, every set starting empty and growing until none changes.
 #include "tarv_parser/parser/first_sets.hpp"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -29,6 +31,12 @@ std::vector<std::pair<const void*, const void*>>& memo_likes() {
   return all;
 }
 
+// What each choice recorded: the function each alternative calls (null: not a rule call).
+std::map<std::pair<const void*, const void*>, std::vector<const void*>>& recorded_choices() {
+  static std::map<std::pair<const void*, const void*>, std::vector<const void*>> all;
+  return all;
+}
+
 std::vector<const Registration*>& registry() {
   static std::vector<const Registration*> all;
   return all;
@@ -39,6 +47,9 @@ struct Analysis final : FirstCx {
   std::vector<FirstSet> sets;
   std::vector<Gate> gates;
   FirstSet unknown = FirstSet::unknown();
+  ChoiceTable choices;
+
+  void set_records_choices(bool on) noexcept { records_choices_ = on; }
 
   const FirstSet& of(const void* fn) const override {
     auto it = index.find(fn);
@@ -55,9 +66,11 @@ const Analysis& analysis() {
     a->sets.resize(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) a->index.emplace(all[i]->fn(), i);
     // Sets only grow, and are bounded: the loop ends.
-    for (bool changed = true; changed;) {
+    // The choices record their alternatives in the first round (every round sees the same).
+    for (bool changed = true, first_round = true; changed; first_round = false) {
       changed = false;
       for (std::size_t i = 0; i < all.size(); ++i) {
+        a->set_records_choices(first_round && all[i]->gated());
         FirstSet next = all[i]->compute()(*a);
         next.unite(a->sets[i]);
         if (!(next == a->sets[i])) {
@@ -82,7 +95,31 @@ const Analysis& analysis() {
       auto it = a->index.find(fn);
       record_memo(rule, it == a->index.end() ? a->unknown : a->sets[it->second]);
     }
+    a->set_records_choices(false);
+    // Per choice and gate index, the alternatives that may start there: a call of a gated rule
+    // only where its gate admits the token, anything else everywhere.
+    std::vector<ChoiceTable::Choice> tables;
+    for (const auto& [choice, calls] : recorded_choices()) {
+      if (calls.size() > 64) continue;
+      std::vector<std::uint64_t> admitted(kTokenKindCount + 1, 0);
+      bool refuses = false;
+      for (std::size_t j = 0; j < calls.size(); ++j) {
+        const std::uint64_t bit = std::uint64_t{1} << j;
+        auto it = calls[j] ? a->index.find(calls[j]) : a->index.end();
+        const Gate* gate = it != a->index.end() && all[it->second]->gated() ? &a->gates[it->second] : nullptr;
+        if (!gate || gate->admits.all()) {
+          for (std::uint64_t& row : admitted) row |= bit;
+          continue;
+        }
+        refuses = true;
+        for (std::size_t k = gate->admits._Find_first(); k <= kTokenKindCount; k = gate->admits._Find_next(k))
+          admitted[k] |= bit;
+      }
+      if (refuses) tables.push_back({choice.first, choice.second, std::move(admitted)});
+    }
+    a->choices.build(tables);
     for (std::size_t i = 0; i < all.size(); ++i) all[i]->set_gate(&a->gates[i]);
+    g_choice_table.store(&a->choices, std::memory_order_release);
     return a;
   }();
   return *done;
@@ -90,9 +127,54 @@ const Analysis& analysis() {
 
 }  // namespace
 
-Registration::Registration(const void* fn, ComputeFn compute, const char* name)
-    : fn_(fn), compute_(compute), name_(name) {
+Registration::Registration(const void* fn, ComputeFn compute, const char* name, bool gated)
+    : fn_(fn), compute_(compute), name_(name), gated_(gated) {
   registry().push_back(this);
+}
+
+std::atomic<const ChoiceTable*> g_choice_table{nullptr};
+
+const ChoiceTable& analysed_choices() { return analysis().choices; }
+
+void record_choice(const void* choice, const void* tag, std::span<const void* const> calls) {
+  recorded_choices()[{choice, tag}].assign(calls.begin(), calls.end());
+}
+
+void ChoiceTable::build(const std::vector<Choice>& choices) {
+  std::size_t size = 1;
+  unsigned bits = 0;
+  while (size < 2 * choices.size()) {
+    size *= 2;
+    ++bits;
+  }
+  slots_.assign(size, Slot{});
+  mask_ = size - 1;
+  shift_ = 64 - (bits ? bits : 1);
+  rows_of_.clear();
+  rows_.clear();
+  for (const auto& [choice, tag, admitted] : choices) {
+    Slot e{reinterpret_cast<std::uintptr_t>(choice), tag, static_cast<std::uint32_t>(rows_of_.size()),
+           static_cast<std::uint32_t>(rows_.size())};
+    // The distinct rows of a choice are few (its alternatives start with few kinds each).
+    std::vector<std::uint64_t> distinct;
+    for (const std::uint64_t row : admitted) {
+      auto it = std::find(distinct.begin(), distinct.end(), row);
+      if (it == distinct.end()) {
+        if (distinct.size() == 255) break;
+        distinct.push_back(row);
+        it = distinct.end() - 1;
+      }
+      rows_of_.push_back(static_cast<std::uint8_t>(it - distinct.begin()));
+    }
+    if (rows_of_.size() - e.kinds != admitted.size()) {  // too many distinct rows: no table
+      rows_of_.resize(e.kinds);
+      continue;
+    }
+    rows_.insert(rows_.end(), distinct.begin(), distinct.end());
+    std::size_t i = slot_of(e.key);
+    while (slots_[i].key != 0) i = (i + 1) & mask_;
+    slots_[i] = e;
+  }
 }
 
 const Gate& Registration::analysed_gate() const {

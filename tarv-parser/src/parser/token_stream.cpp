@@ -63,6 +63,11 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
   return i < closers_to_ ? closers_[i - closers_from_] : kUnclosed;
 }
 
+void TokenStream::drop_since(const Checkpoint& c) {
+  if (c.pending < pending_.size()) pending_.resize(c.pending);
+  tree_.rewind(c.tree);
+}
+
 void TokenStream::commit(std::uint32_t start, std::uint32_t pos, std::uint32_t reach) {
   if (options_.exact_errors) return;  // the fast pass's record is what the second pass uses
   elements_.push_back({start, pos, reach});

@@ -124,6 +124,24 @@ TEST(FirstSets, GrammarRules) {
   EXPECT_FALSE(has(*expression, K::SColon));
 }
 
+// A choice is found by its address and its type's tag: a choice that opens with another shares
+// its address. Any choice the table does not hold tries every alternative.
+TEST(FirstSets, ChoiceTableFindsEachChoiceByAddressAndTag) {
+  const char storage[2] = {};
+  const char tag_a = 0, tag_b = 0;
+  std::vector<std::uint64_t> first_rows(first::kTokenKindCount + 1, 0b01), second_rows(first::kTokenKindCount + 1, 0b10);
+  first_rows[static_cast<std::size_t>(K::If)] = 0b11;
+  second_rows[first::kTokenKindCount] = 0b00;
+  first::ChoiceTable table;
+  table.build({{&storage[0], &tag_a, first_rows}, {&storage[0], &tag_b, second_rows}});
+  EXPECT_EQ(table.admitted(&storage[0], &tag_a, static_cast<std::size_t>(K::If)), 0b11u);
+  EXPECT_EQ(table.admitted(&storage[0], &tag_a, static_cast<std::size_t>(K::Begin)), 0b01u);
+  EXPECT_EQ(table.admitted(&storage[0], &tag_b, static_cast<std::size_t>(K::If)), 0b10u);
+  EXPECT_EQ(table.admitted(&storage[0], &tag_b, first::kTokenKindCount), 0u);
+  EXPECT_EQ(table.admitted(&storage[1], &tag_a, 0), ~std::uint64_t{0});
+  EXPECT_EQ(first::ChoiceTable{}.admitted(&storage[0], &tag_a, 0), ~std::uint64_t{0});
+}
+
 // The fast pass refuses at once; with error detail the rule runs and says what it expected.
 TEST(FirstSets, OnlyTheFastPassRefuses) {
   std::vector<SpannedToken> toks;

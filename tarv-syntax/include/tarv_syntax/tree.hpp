@@ -121,6 +121,8 @@ class Tree {
     ref_room_ = std::exchange(o.ref_room_, 0);
     floor_ = std::exchange(o.floor_, 0);
     kept_ = std::exchange(o.kept_, 0);
+    last_ = std::exchange(o.last_, kNoLast);
+    last_span_ = o.last_span_;
     o.nodes_.clear();
     o.refs_.clear();
     o.wraps_.clear();
@@ -152,6 +154,9 @@ class Tree {
     while (is_wrap(id)) id = wraps_[id & ~kWrapBit].inner;
     return nodes_[id].span;
   }
+  // The same, without walking a chain of wrappers when `id` is the node added last (mostly it
+  // is: a node is wrapped as soon as it is built).
+  PackedSpan recent_span_of(NodeId id) const noexcept { return id == last_ ? last_span_ : span_of(id); }
   std::span<const NodeId> children_of(NodeId id) const noexcept {
     if (is_wrap(id)) return {&wraps_[id & ~kWrapBit].inner, 1};
     const std::uint32_t begin = nodes_[id].first_child;
@@ -183,6 +188,8 @@ class Tree {
       default: std::copy(children.begin(), children.end(), out);
     }
     ref_count_ += static_cast<std::uint32_t>(n);
+    last_ = count_;
+    last_span_ = span;
     return count_++;
   }
 
@@ -191,7 +198,15 @@ class Tree {
     if (wraps_.size() >= kWrapBit - 1) [[unlikely]]
       throw std::length_error("syntax tree too large");
     wraps_.push_back(WrapRec{inner, kind, variant});
+    last_ = kNoLast;
     return kWrapBit | static_cast<NodeId>(wraps_.size() - 1);
+  }
+  // The same where the caller knows inner's span.
+  NodeId wrap(NodeKind kind, std::uint16_t variant, NodeId inner, PackedSpan span) {
+    const NodeId id = wrap(kind, variant, inner);
+    last_ = id;
+    last_span_ = span;
+    return id;
   }
 
   // Room for `nodes` nodes with about one child each, so that a parse that
@@ -247,6 +262,7 @@ class Tree {
     refs_.clear();
     wraps_.clear();
     count_ = ref_count_ = node_room_ = ref_room_ = floor_ = wrap_floor_ = 0;
+    last_ = kNoLast;
     forget_abandoned();
   }
 
@@ -268,6 +284,11 @@ class Tree {
   std::uint32_t ref_room_ = 0;
   std::uint32_t floor_ = 0;  // see protect()
   std::uint32_t wrap_floor_ = 0;
+  // The node added last and its span (recent_span_of). An id a rewind dropped is only used
+  // again by a node added later, which sets them anew.
+  static constexpr NodeId kNoLast = ~NodeId{0};
+  NodeId last_ = kNoLast;
+  PackedSpan last_span_;
 
   // The nodes `roots` reach, one bit each, full records and wrappers apart; found with a stack
   // of its own, so any depth is fine.

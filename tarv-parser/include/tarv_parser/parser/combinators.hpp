@@ -89,36 +89,36 @@ Result<Piece> repeat_pieces(TokenStream& s, P&& p) {
 namespace detail {
 // One frame for all the alternatives: each attempt returns before the next
 // starts, so a long choice costs no deeper stack than a short one.
+// `admitted`: bit i clear refuses alternative i at once, as the rule it calls would (only where
+// the fast pass may refuse: first::ChoiceTable).
 template <class R, class Tuple, std::size_t... I>
-R alt_all(TokenStream& s, const Tuple& alternatives, std::index_sequence<I...>) {
+R alt_all(TokenStream& s, const Tuple& alternatives, std::uint64_t admitted, std::index_sequence<I...>) {
   const Checkpoint cp = s.checkpoint();
-  std::optional<ParseFailure> acc;
-  std::optional<R> done;
+  // The outcome: the first success or Cut; else the Backtracks merged, from a bare Backtrack
+  // (which merges as nothing) on.
+  R out = ParseFailure::bare(ParseFailure::Kind::Backtrack, 0);
   auto attempt = [&](auto index, auto& p) -> bool {
     // The first alternative starts where the checkpoint was taken: no rewind.
     if constexpr (decltype(index)::value > 0) s.rewind(cp);
+    if (!((admitted >> decltype(index)::value) & 1)) {
+      s.reached_here();
+      ParseFailure& acc = out.failure();
+      if (s.position() > acc.at) acc.at = s.position();
+      return false;
+    }
     R r = p(s);
-    if (r.ok()) {
-      done.emplace(std::move(r));
+    if (r.ok() || !r.failure().is_backtrack()) {
+      out = std::move(r);
       return true;
     }
-    ParseFailure f = std::move(r).take_failure();
-    if (!f.is_backtrack()) {
-      done.emplace(std::move(f));
-      return true;
-    }
-    if (!acc) {
-      acc = std::move(f);
-    } else if (acc->detailed() || f.detailed()) {
-      acc = ParseFailure::or_(std::move(*acc), std::move(f));
-    } else if (f.at > acc->at) {
-      acc->at = f.at;  // two bare Backtracks: only the position to merge
-    }
+    ParseFailure& acc = out.failure();
+    ParseFailure& f = r.failure();
+    if (acc.detailed() || f.detailed()) acc = ParseFailure::or_(std::move(acc), std::move(f));
+    else if (f.at > acc.at) acc.at = f.at;  // two bare Backtracks: only the position to merge
     return false;
   };
   (attempt(std::integral_constant<std::size_t, I>{}, std::get<I>(alternatives)) || ...);
-  if (done) return std::move(*done);
-  return std::move(*acc);
+  return out;
 }
 }  // namespace detail
 
@@ -128,7 +128,7 @@ R alt_all(TokenStream& s, const Tuple& alternatives, std::index_sequence<I...>) 
 template <class P0, class... Ps>
 auto alt(TokenStream& s, P0&& first, Ps&&... rest) -> std::invoke_result_t<P0&, TokenStream&> {
   using R = std::invoke_result_t<P0&, TokenStream&>;
-  return detail::alt_all<R>(s, std::forward_as_tuple(first, rest...),
+  return detail::alt_all<R>(s, std::forward_as_tuple(first, rest...), ~std::uint64_t{0},
                             std::make_index_sequence<1 + sizeof...(Ps)>{});
 }
 

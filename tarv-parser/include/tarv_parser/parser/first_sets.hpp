@@ -13,6 +13,9 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "tarv_parser/parser/token_stream.hpp"
 
@@ -107,11 +110,14 @@ struct Gate {
 // Registrations are namespace-scope objects of the rule files.
 class Registration {
  public:
-  Registration(const void* fn, ComputeFn compute, const char* name);
+  // `gated`: the function refuses at once where its gate does (a rule the grammar combinators
+  // define), and `compute` analyses its body in place, a namespace-scope constant.
+  Registration(const void* fn, ComputeFn compute, const char* name, bool gated = false);
   Registration(const Registration&) = delete;
   Registration& operator=(const Registration&) = delete;
 
   const void* fn() const noexcept { return fn_; }
+  bool gated() const noexcept { return gated_; }
   ComputeFn compute() const noexcept { return compute_; }
   const char* name() const noexcept { return name_; }
   // The gate, analysing every registered rule on first use.
@@ -127,6 +133,7 @@ class Registration {
   const void* fn_;
   ComputeFn compute_;
   const char* name_;
+  bool gated_;
   mutable std::atomic<const Gate*> gate_{nullptr};
 };
 
@@ -136,10 +143,67 @@ class FirstCx {
   // The current set of the rule whose function is `fn`; anything for a
   // function that has no registration.
   virtual const FirstSet& of(const void* fn) const = 0;
+  // Whether the parts analysed are a gated rule's body, in place: only then may a choice
+  // record its alternatives under its own address (record_choice).
+  bool records_choices() const noexcept { return records_choices_; }
 
  protected:
   ~FirstCx() = default;
+  bool records_choices_ = false;
 };
+
+// Choices whose alternatives are rule calls: the fast pass may refuse such an alternative
+// without calling it where the rule's gate would refuse it. A choice records, while analysed
+// in place, the function each of its alternatives calls (null for any other alternative); the
+// analysis then works out, per token kind, which alternatives may start there. A choice is
+// known by its address and its type's tag (a choice that opens with another shares its
+// address).
+void record_choice(const void* choice, const void* tag, std::span<const void* const> calls);
+template <class T>
+inline constexpr char kChoiceTag = 0;
+class ChoiceTable {
+ public:
+  // Bit i set: alternative i of the choice at `choice` is tried where the next token's gate
+  // index (its kind, or kTokenKindCount at the end of the input) is `at`; every bit for a
+  // choice the analysis never recorded.
+  std::uint64_t admitted(const void* choice, const void* tag, std::size_t at) const noexcept {
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(choice);
+    for (std::size_t i = slot_of(key);; i = (i + 1) & mask_) {
+      const Slot& e = slots_[i];
+      if (e.key == key && e.tag == tag) return rows_[e.rows + rows_of_[e.kinds + at]];
+      if (e.key == 0) return ~std::uint64_t{0};
+    }
+  }
+  struct Choice {
+    const void* address;
+    const void* tag;
+    std::vector<std::uint64_t> admitted;  // per gate index
+  };
+  void build(const std::vector<Choice>& choices);
+
+ private:
+  struct Slot {
+    std::uintptr_t key = 0;
+    const void* tag = nullptr;
+    std::uint32_t kinds = 0;  // where its row numbers start in rows_of_
+    std::uint32_t rows = 0;   // where its distinct rows start in rows_
+  };
+  std::size_t slot_of(std::uintptr_t key) const noexcept {
+    return static_cast<std::size_t>((key >> 3) * 0x9E3779B97F4A7C15ull >> shift_) & mask_;
+  }
+  std::vector<Slot> slots_ = std::vector<Slot>(1);
+  std::size_t mask_ = 0;
+  unsigned shift_ = 63;
+  std::vector<std::uint8_t> rows_of_;  // per choice, one row number per gate index
+  std::vector<std::uint64_t> rows_;
+};
+// The table, analysing every registered rule on first use.
+extern std::atomic<const ChoiceTable*> g_choice_table;
+const ChoiceTable& analysed_choices();
+inline const ChoiceTable& choices() {
+  const ChoiceTable* t = g_choice_table.load(std::memory_order_acquire);
+  return t ? *t : analysed_choices();
+}
 
 template <class F>
 const void* key_of(F* fn) noexcept {

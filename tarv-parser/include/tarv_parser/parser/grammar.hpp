@@ -401,12 +401,60 @@ constexpr auto sep_list(T&& element, TokenKind separator) {
 // --- choice
 
 template <class... Ps>
+struct NodePart;
+namespace detail {
+// The gated rule an alternative calls and nothing else (a rule call, or a node over one), whose
+// refusal the choice table may make for it; null for any other part.
+using RulePointer = Result<Piece> (*)(TokenStream&);
+template <class P>
+struct RuleCall {
+  static constexpr bool value = false;
+  static const void* of(const P&) noexcept { return nullptr; }
+};
+template <class F>
+  requires std::is_same_v<F, RulePointer>
+struct RuleCall<CallPart<F>> {
+  static constexpr bool value = true;
+  static const void* of(const CallPart<F>& p) noexcept { return first::key_of(p.fn); }
+};
+template <class F>
+  requires std::is_same_v<F, RulePointer>
+struct RuleCall<NodePart<CallPart<F>>> {
+  static constexpr bool value = true;
+  static const void* of(const NodePart<CallPart<F>>& p) noexcept { return first::key_of(std::get<0>(p.parts).fn); }
+};
+}  // namespace detail
+
+template <class... Ps>
 struct AltPart : Part {
   std::tuple<Ps...> alternatives;
+  // A choice with two rule calls or more looks up which alternatives may start at the next
+  // token, so that the fast pass refuses the others without calling them.
+  static constexpr bool kDispatches =
+      sizeof...(Ps) <= 64 && (std::size_t{0} + ... + std::size_t{detail::RuleCall<Ps>::value}) >= 2;
   Result<Piece> operator()(TokenStream& s) const {
-    return std::apply([&](const auto&... a) { return combinators::alt(s, a...); }, alternatives);
+    using R = std::invoke_result_t<const std::tuple_element_t<0, std::tuple<Ps...>>&, TokenStream&>;
+    std::uint64_t admitted = ~std::uint64_t{0};
+    if constexpr (kDispatches) {
+      if (s.may_refuse_at_once()) {
+        const ParserToken* next = s.peek();
+        admitted = first::choices().admitted(this, &first::kChoiceTag<AltPart>,
+                                             next ? static_cast<std::size_t>(next->kind) : first::kTokenKindCount);
+      }
+    }
+    return combinators::detail::alt_all<R>(s, alternatives, admitted, std::index_sequence_for<Ps...>{});
   }
-  first::FirstSet first(const first::FirstCx& cx) const { return detail::first_of_alt(alternatives, cx); }
+  first::FirstSet first(const first::FirstCx& cx) const {
+    if constexpr (kDispatches) {
+      if (cx.records_choices()) {
+        const std::array<const void*, sizeof...(Ps)> calls = std::apply(
+            [](const Ps&... a) { return std::array<const void*, sizeof...(Ps)>{detail::RuleCall<Ps>::of(a)...}; },
+            alternatives);
+        first::record_choice(this, &first::kChoiceTag<AltPart>, calls);
+      }
+    }
+    return detail::first_of_alt(alternatives, cx);
+  }
 };
 // Ordered choice: each alternative from the same checkpoint; the first success
 // or the first Cut ends it; the Backtracks merge left to right.
@@ -1144,7 +1192,7 @@ first::FirstSet hand_written(const F& first_like, const T& takes_like, bool prun
         [](const ::tarv_parser::parser::first::FirstCx& cx) {                                        \
           return ::tarv_parser::parser::grammar::detail::first_of((__VA_ARGS__), cx);                \
         },                                                                                           \
-        #function                                                                                    \
+        #function, true                                                                              \
   }
 // The same for a hand-written function: it starts like `first_like`, and takes
 // what `takes_like` takes (`prunes`: it holds refusals or shortcuts of the fast

@@ -1,11 +1,11 @@
 // ParseFailure and Result: how a rule fails (Backtrack or Cut, with its error) or succeeds.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "tarv_parser/error.hpp"
 
@@ -79,25 +79,70 @@ struct ParseFailure {
   }
 };
 
+// A tagged union rather than std::variant: every rule returns one and most are destroyed
+// within a few instructions, so construction, moves and destruction are plain branches here
+// instead of the variant's visits.
 template <class T>
 class [[nodiscard]] Result {
  public:
   using value_type = T;
-  Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
-  Result(ParseFailure failure) : v_(std::in_place_index<1>, std::move(failure)) {}
+  Result(T value) : ok_(true) { ::new (static_cast<void*>(&value_)) T(std::move(value)); }
+  Result(ParseFailure failure) : ok_(false) { ::new (static_cast<void*>(&failure_)) ParseFailure(std::move(failure)); }
+  Result(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(o.ok_) {
+    if (ok_) ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
+    else ::new (static_cast<void*>(&failure_)) ParseFailure(std::move(o.failure_));
+  }
+  Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
+    if (this != &o) {
+      destroy();
+      ok_ = o.ok_;
+      if (ok_) ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
+      else ::new (static_cast<void*>(&failure_)) ParseFailure(std::move(o.failure_));
+    }
+    return *this;
+  }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+  ~Result() { destroy(); }
 
-  bool ok() const noexcept { return v_.index() == 0; }
+  bool ok() const noexcept { return ok_; }
   explicit operator bool() const noexcept { return ok(); }
 
-  T& value() & { return std::get<0>(v_); }
-  const T& value() const& { return std::get<0>(v_); }
-  T take() && { return std::move(std::get<0>(v_)); }
-  ParseFailure& failure() & { return std::get<1>(v_); }
-  const ParseFailure& failure() const& { return std::get<1>(v_); }
-  ParseFailure take_failure() && { return std::move(std::get<1>(v_)); }
+  T& value() & noexcept {
+    assert(ok_);
+    return value_;
+  }
+  const T& value() const& noexcept {
+    assert(ok_);
+    return value_;
+  }
+  T take() && {
+    assert(ok_);
+    return std::move(value_);
+  }
+  ParseFailure& failure() & noexcept {
+    assert(!ok_);
+    return failure_;
+  }
+  const ParseFailure& failure() const& noexcept {
+    assert(!ok_);
+    return failure_;
+  }
+  ParseFailure take_failure() && {
+    assert(!ok_);
+    return std::move(failure_);
+  }
 
  private:
-  std::variant<T, ParseFailure> v_;
+  void destroy() noexcept {
+    if (ok_) value_.~T();
+    else failure_.~ParseFailure();
+  }
+  union {
+    T value_;
+    ParseFailure failure_;
+  };
+  bool ok_;
 };
 
 struct Unit {};

@@ -220,10 +220,13 @@ class TokenStream {
   Checkpoint checkpoint() const noexcept {
     return {pos_, static_cast<std::uint32_t>(pending_.size()), tree_.mark()};
   }
-  void rewind(const Checkpoint& c) {
+  [[gnu::always_inline]] void rewind(const Checkpoint& c) {
     pos_ = c.position;
-    if (c.pending < pending_.size()) pending_.resize(c.pending);
-    tree_.rewind(c.tree);
+    // Most rewinds follow an attempt that built nothing (an alternative refused at its first
+    // token): then there is nothing to drop.
+    if (c.pending != pending_.size() || c.tree.nodes != tree_.size() || c.tree.wraps != tree_.wrap_count())
+        [[unlikely]]
+      drop_since(c);
   }
 
   // --- memo and stack
@@ -238,6 +241,7 @@ class TokenStream {
 
  private:
   void note_detail(std::unique_ptr<VerboseError> e, std::uint32_t at);
+  void drop_since(const Checkpoint& c);
   void raise_known(std::uint32_t at);
   // The first position from `at` whose token no skipped part may take (the token count when
   // none before the end; only searched up to the furthest position known).
@@ -311,8 +315,8 @@ namespace detail {
 inline Piece wrap_single(TokenStream& s, const Piece& p, NodeKind kind, std::uint16_t variant) {
   NodeId& last = s.pending().back();
   // Mostly the piece is that node, span and all: a wrapper record says the same in 8 bytes.
-  if (s.tree().span_of(last) == p.span) [[likely]]
-    last = s.tree().wrap(kind, variant, last);
+  if (s.tree().recent_span_of(last) == p.span) [[likely]]
+    last = s.tree().wrap(kind, variant, last, p.span);
   else
     last = s.tree().add(kind, variant, p.span, std::span<const NodeId>(&last, 1));
   return Piece(p.span, 1);

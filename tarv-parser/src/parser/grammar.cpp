@@ -18,7 +18,7 @@ Piece detail::NodeBuilder::finish(NodeKind kind, std::uint16_t variant) {
     pending.push_back(id);
   } else {
     pending[base_] = id;
-    pending.resize(base_ + 1);
+    pending.erase(pending.begin() + base_ + 1, pending.end());  // a shrink: no growth path
   }
   return Piece(p.span, 1);
 }

@@ -108,7 +108,7 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
     s.tree().protect();
     e.flags |= static_cast<std::uint8_t>(MemoOutcome::Success);
     const Piece& piece = r.value();
-    if (mine.size() == 1 && piece.nodes == 1 && s.tree().span_of(mine[0]) == piece.span) {
+    if (mine.size() == 1 && piece.nodes == 1 && s.tree().recent_span_of(mine[0]) == piece.span) {
       e.flags |= MemoEntry::kOneNode;
       e.first = mine[0];
     } else {

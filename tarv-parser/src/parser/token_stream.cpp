@@ -64,7 +64,7 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
 }
 
 void TokenStream::drop_since(const Checkpoint& c) {
-  if (c.pending < pending_.size()) pending_.resize(c.pending);
+  if (c.pending < pending_.size()) pending_.erase(pending_.begin() + c.pending, pending_.end());
   tree_.rewind(c.tree);
 }
 

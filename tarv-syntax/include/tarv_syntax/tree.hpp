@@ -221,7 +221,7 @@ class Tree {
   Mark mark() const noexcept { return {size(), wrap_count()}; }
   // Drops the nodes built after `m`, but none below the floor.
   void rewind(Mark m) {
-    if (m.wraps < wraps_.size()) wraps_.resize(std::max(m.wraps, wrap_floor_));
+    if (m.wraps < wraps_.size()) wraps_.erase(wraps_.begin() + std::max(m.wraps, wrap_floor_), wraps_.end());
     if (m.nodes < floor_) [[unlikely]]
       keep_abandoned(m.nodes);
     const std::uint32_t n = std::max(m.nodes, floor_);

@@ -71,18 +71,20 @@ class SpanSource {
     const Origin& o = origin(p.anchor);
     return Span{o.file, p.start, p.end, o.expanded_from, o.included_from};
   }
-  // merge_span on the packed form (same rule, same result once unpacked).
-  void merge(PackedSpan& acc, const PackedSpan& next) const noexcept {
+  // merge_span on the packed form (same rule, same result once unpacked). Inline but for pieces
+  // of two origins, whose file names are compared.
+  [[gnu::always_inline]] void merge(PackedSpan& acc, const PackedSpan& next) const noexcept {
     if (acc.anchor == kNoAnchor) {
       acc = next;
       return;
     }
     const std::uint32_t acc_origin = place(acc.anchor).origin;
-    const std::string_view acc_file = origins_[acc_origin].file;
-    if (acc_file.empty()) {
+    if (origins_[acc_origin].file.empty()) {
       acc = next;
-    } else if (next.anchor != kNoAnchor &&
-               (place(next.anchor).origin == acc_origin || origin(next.anchor).file == acc_file)) {
+      return;
+    }
+    if (next.anchor == kNoAnchor) return;
+    if (place(next.anchor).origin == acc_origin || origin(next.anchor).file == origins_[acc_origin].file) {
       if (next.start < acc.start) acc.start = next.start;
       if (next.end > acc.end) acc.end = next.end;
     }

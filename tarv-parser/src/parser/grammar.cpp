@@ -23,6 +23,10 @@ Piece detail::NodeBuilder::finish(NodeKind kind, std::uint16_t variant) {
   return Piece(p.span, 1);
 }
 
+ParseFailure backtrack_with_error(const TokenStream& s, std::uint32_t at) {
+  return ParseFailure::backtrack(from_input(s), at);
+}
+
 VerboseError from_input(const TokenStream& s) {
   VerboseError e;
   auto tokens = s.tokens();

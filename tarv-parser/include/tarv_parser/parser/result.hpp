@@ -92,7 +92,7 @@ class [[nodiscard]] Result {
     if (ok_) ::new (static_cast<void*>(&value_)) T(std::move(o.value_));
     else ::new (static_cast<void*>(&failure_)) ParseFailure(std::move(o.failure_));
   }
-  Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
+  [[gnu::always_inline]] Result& operator=(Result&& o) noexcept(std::is_nothrow_move_constructible_v<T>) {
     if (this != &o) {
       destroy();
       ok_ = o.ok_;

@@ -9,6 +9,9 @@ namespace tarv_parser::parser {
 // The error at the current position with an empty expected list; the position
 // does not move. In the fast pass the error stays empty.
 VerboseError from_input(const TokenStream& s);
+// The same as a detailed Backtrack at `at`, the current position (out of line: the fast pass
+// never builds one).
+ParseFailure backtrack_with_error(const TokenStream& s, std::uint32_t at);
 
 // A Backtrack at the current position with no expectation: its position alone
 // in the fast pass, and where the error could only be dropped by the final
@@ -16,8 +19,9 @@ VerboseError from_input(const TokenStream& s);
 inline ParseFailure backtrack_here(const TokenStream& s) {
   const std::uint32_t at = s.position();
   s.reached(at);
-  return s.builds_error_at(at) ? ParseFailure::backtrack(from_input(s), at)
-                               : ParseFailure::bare(ParseFailure::Kind::Backtrack, at);
+  if (s.builds_error_at(at)) [[unlikely]]
+    return backtrack_with_error(s, at);
+  return ParseFailure::bare(ParseFailure::Kind::Backtrack, at);
 }
 // A Cut's error is the parse's whole error, so it is built wherever errors are.
 inline ParseFailure cut_here(const TokenStream& s) {

@@ -17,7 +17,7 @@ using namespace ::tarv_parser::parser::grammar;
 inline Piece leaf(TokenStream& s, NodeKind kind, std::uint16_t variant = 0) {
   const std::uint32_t at = s.position();
   s.set_position(at + 1);
-  return parser::detail::NodeBuilder(s).add(Metadata::make(at, s.tokens()[at].place)).finish(kind, variant);
+  return parser::detail::leaf(s, Metadata::make(at, s.tokens()[at].place), kind, variant);
 }
 
 // The kind of the token after the next, when the fast pass may take a

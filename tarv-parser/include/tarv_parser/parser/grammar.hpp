@@ -502,9 +502,18 @@ struct NodePart : Part {
           if (r.value().nodes == 1) return parser::detail::wrap_single(s, r.value(), kind, variant);
         }
       }
+      if constexpr (std::is_same_v<decltype(r), Result<Metadata>>) {
+        if (s.pending_size() == base) return parser::detail::leaf(s, r.value(), kind, variant);
+      }
       return parser::detail::NodeBuilder(s, parser::detail::NodeBuilder::AtBase{}, base)
           .add(r.value())
           .finish(kind, variant);
+    } else if constexpr (sizeof...(Ps) == 1 && std::is_same_v<std::tuple_element_t<0, std::tuple<Ps...>>, TokenPart>) {
+      // One token: a leaf.
+      SpanAcc acc(s);
+      ParseFailure fail;
+      if (!std::get<0>(parts).into(s, acc, fail)) return fail;
+      return parser::detail::leaf(s, Metadata{acc.piece().span}, kind, variant);
     } else {
       parser::detail::NodeBuilder b(s);
       ParseFailure fail;
@@ -555,7 +564,7 @@ struct KeywordsPart : Part {
   Result<Piece> operator()(TokenStream& s) const {
     auto c = combinators::keyword_choice(s, std::span<const TokenKind>(kinds, N));
     if (!c.ok()) return std::move(c).take_failure();
-    return parser::detail::NodeBuilder(s).add(c.value().metadata).finish(kind, c.value().index);
+    return parser::detail::leaf(s, c.value().metadata, kind, c.value().index);
   }
   first::FirstSet first(const first::FirstCx&) const { return detail::first_of_kinds(kinds); }
 };
@@ -595,9 +604,8 @@ struct KindLeafPart : Part {
         if (next->kind != kinds[i]) continue;
         const std::uint32_t at = s.position();
         s.set_position(at + 1);
-        return parser::detail::NodeBuilder(s)
-            .add(Metadata::make(at, next->place))
-            .finish(kind, numbered ? static_cast<std::uint16_t>(i) : 0);
+        return parser::detail::leaf(s, Metadata::make(at, next->place), kind,
+                                    numbered ? static_cast<std::uint16_t>(i) : 0);
       }
     }
     if (label) return backtrack_here(s).add_context(*label);
@@ -635,9 +643,7 @@ struct TokenLeafPart : Part {
     }
     const std::uint32_t at = s.position();
     s.set_position(at + 1);
-    return parser::detail::NodeBuilder(s)
-        .add(Metadata::make(at, next->place))
-        .finish(kind, static_cast<std::uint16_t>(v));
+    return parser::detail::leaf(s, Metadata::make(at, next->place), kind, static_cast<std::uint16_t>(v));
   }
   first::FirstSet first(const first::FirstCx&) const {
     first::FirstSet r;  // one token, of a kind pick takes (by its text too)

@@ -322,6 +322,13 @@ inline Piece wrap_single(TokenStream& s, const Piece& p, NodeKind kind, std::uin
   return Piece(p.span, 1);
 }
 
+// A leaf over one token's metadata: what a builder would make of it (no child, the token's
+// span), the commonest full node, without the builder.
+inline Piece leaf(TokenStream& s, const Metadata& token, NodeKind kind, std::uint16_t variant) {
+  s.pending().push_back(s.tree().add(kind, variant, token.span, {}));
+  return Piece(token.span, 1);
+}
+
 class NodeBuilder {
  public:
   explicit NodeBuilder(TokenStream& s) noexcept : s_(s), base_(s.pending_size()), acc_(s) {}

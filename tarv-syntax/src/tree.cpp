@@ -26,6 +26,11 @@ Tree::Reached Tree::reach(std::span<const NodeId> roots) const {
   return r;
 }
 
+void Tree::grow_wraps() {
+  if (wraps_.size() >= kWrapBit - 1) throw std::length_error("syntax tree too large");
+  wraps_.reserve(std::min<std::size_t>(std::max<std::size_t>(wraps_.size() * 2, 1024), kWrapBit - 1));
+}
+
 void Tree::compact(std::span<NodeId> roots) {
   const Reached r = reach(roots);
   // New places: each list keeps its order, so children stay before parents.

@@ -185,7 +185,8 @@ class Tree {
         out[0] = children[0];
         out[1] = children[1];
         break;
-      default: std::copy(children.begin(), children.end(), out);
+      default:  // a few, mostly: a loop beats a call to memmove
+        for (std::size_t i = 0; i < n; ++i) out[i] = children[i];
     }
     ref_count_ += static_cast<std::uint32_t>(n);
     last_ = count_;
@@ -195,8 +196,8 @@ class Tree {
 
   // A node over `inner` with inner's span: 8 bytes instead of a full record and a child reference.
   NodeId wrap(NodeKind kind, std::uint16_t variant, NodeId inner) {
-    if (wraps_.size() >= kWrapBit - 1) [[unlikely]]
-      throw std::length_error("syntax tree too large");
+    if (wraps_.size() == wraps_.capacity()) [[unlikely]]
+      grow_wraps();
     wraps_.push_back(WrapRec{inner, kind, variant});
     last_ = kNoLast;
     return kWrapBit | static_cast<NodeId>(wraps_.size() - 1);
@@ -215,7 +216,7 @@ class Tree {
   void reserve(std::size_t nodes, std::size_t wraps) {
     if (nodes > node_room_) resize_room(nodes_, node_room_, count_, nodes);
     if (nodes > ref_room_) resize_room(refs_, ref_room_, ref_count_, nodes);
-    wraps_.reserve(wraps);
+    wraps_.reserve(std::min<std::size_t>(wraps, kWrapBit - 1));  // wrap() checks the bound only when full
   }
 
   Mark mark() const noexcept { return {size(), wrap_count()}; }
@@ -299,6 +300,7 @@ class Tree {
   Reached reach(std::span<const NodeId> roots) const;
   // Out of line: adding a node stays small.
   void grow(std::size_t children);
+  void grow_wraps();
   // Resizes a list to `room` (at most 2^32 - 1 entries, as ids are 32 bits),
   // copying only its first `used` entries.
   template <class V>

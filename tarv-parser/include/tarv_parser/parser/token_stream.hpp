@@ -291,7 +291,7 @@ class TokenStream {
 class SpanAcc {
  public:
   explicit SpanAcc(const TokenStream& s) noexcept : spans_(&s.tree().spans()) {}
-  [[gnu::always_inline]] void add(const Piece& p) noexcept {
+  void add(const Piece& p) noexcept {
     spans_->merge(acc_.span, p.span);
     acc_.nodes += p.nodes;
   }

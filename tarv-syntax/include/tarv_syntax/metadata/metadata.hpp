@@ -71,8 +71,8 @@ class SpanSource {
     const Origin& o = origin(p.anchor);
     return Span{o.file, p.start, p.end, o.expanded_from, o.included_from};
   }
-  // merge_span on the packed form (same rule, same result once unpacked). Inline but for pieces
-  // of two origins, whose file names are compared.
+  // merge_span on the packed form (same rule, same result once unpacked). Inline: a group runs
+  // it for each of its parts.
   [[gnu::always_inline]] void merge(PackedSpan& acc, const PackedSpan& next) const noexcept {
     if (acc.anchor == kNoAnchor) {
       acc = next;

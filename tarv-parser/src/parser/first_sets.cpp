@@ -118,6 +118,7 @@ const Analysis& analysis() {
       if (refuses) tables.push_back({choice.first, choice.second, std::move(admitted)});
     }
     a->choices.build(tables);
+    recorded_choices().clear();  // the table holds what is needed of them
     for (std::size_t i = 0; i < all.size(); ++i) all[i]->set_gate(&a->gates[i]);
     g_choice_table.store(&a->choices, std::memory_order_release);
     return a;

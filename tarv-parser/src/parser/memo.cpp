@@ -23,25 +23,16 @@ const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::u
 void MemoTable::insert(std::uint32_t pos, const MemoEntry& e) {
   if (pos < from_) return;  // never asked for again
   pos -= from_;
-  if (pos < heads_.size() && entries_.size() < entries_.capacity()) [[likely]] {
-    // Room for it, and its number fits: the entries before it numbered at most 2^32 - 2.
-    const std::uint32_t number = dropped_ + static_cast<std::uint32_t>(entries_.size()) + 1;
-    if (number != 0xffffffffu && number > dropped_) {
-      MemoEntry& added = entries_.emplace_back(e);
-      added.next = heads_[pos];
-      heads_[pos] = number;
-      return;
-    }
-  }
-  if (pos >= heads_.size()) {
+  if (pos >= heads_.size()) [[unlikely]] {
     // Parses remember about one outcome for every two tokens: room for that at the first one
     // saves copying the entries as they grow (pages never written cost nothing).
     if (entries_.capacity() == 0) entries_.reserve(positions_ / 2);
     heads_.resize(std::max<std::size_t>({pos + std::size_t{1}, heads_.size() * 2, 1024}), 0);
   }
-  if (std::uint64_t{dropped_} + entries_.size() + 1 > 0xffffffffu) throw std::length_error("too many remembered outcomes");
-  entries_.push_back(e);
-  entries_.back().next = heads_[pos];
+  if (std::uint64_t{dropped_} + entries_.size() + 1 > 0xffffffffu) [[unlikely]]
+    throw std::length_error("too many remembered outcomes");
+  MemoEntry& added = entries_.emplace_back(e);
+  added.next = heads_[pos];
   heads_[pos] = dropped_ + static_cast<std::uint32_t>(entries_.size());
 }
 

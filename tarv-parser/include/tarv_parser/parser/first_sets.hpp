@@ -210,12 +210,18 @@ const void* key_of(F* fn) noexcept {
   return reinterpret_cast<const void*>(fn);
 }
 
+// Where the next token stands in a gate or a choice's rows: its kind, or kTokenKindCount at the
+// end of the input.
+inline std::size_t gate_index(const TokenStream& s) noexcept {
+  const ParserToken* next = s.peek();
+  return next ? static_cast<std::size_t>(next->kind) : kTokenKindCount;
+}
+
 // In the fast pass, whether the rule registered as `r` can start at the
 // current token; always true with error detail.
 inline bool admits(const TokenStream& s, const Registration& r) {
   if (!s.may_refuse_at_once()) return true;
-  const ParserToken* next = s.peek();
-  return r.gate().admits[next ? static_cast<std::size_t>(next->kind) : kTokenKindCount];
+  return r.gate().admits[gate_index(s)];
 }
 
 // The sets of the part that a memoised rule remembers (memo(rule, part), or a hand-written

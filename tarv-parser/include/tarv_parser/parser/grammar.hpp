@@ -436,11 +436,8 @@ struct AltPart : Part {
     using R = std::invoke_result_t<const std::tuple_element_t<0, std::tuple<Ps...>>&, TokenStream&>;
     std::uint64_t admitted = ~std::uint64_t{0};
     if constexpr (kDispatches) {
-      if (s.may_refuse_at_once()) {
-        const ParserToken* next = s.peek();
-        admitted = first::choices().admitted(this, &first::kChoiceTag<AltPart>,
-                                             next ? static_cast<std::size_t>(next->kind) : first::kTokenKindCount);
-      }
+      if (s.may_refuse_at_once())
+        admitted = first::choices().admitted(this, &first::kChoiceTag<AltPart>, first::gate_index(s));
     }
     return combinators::detail::alt_all<R>(s, alternatives, admitted, std::index_sequence_for<Ps...>{});
   }

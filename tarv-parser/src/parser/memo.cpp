@@ -20,7 +20,7 @@ const MemoEntry* MemoTable::find(const MemoRule* rule, std::uint32_t pos, std::u
   return nullptr;
 }
 
-void MemoTable::insert(std::uint32_t pos, const MemoEntry& e) {
+void MemoTable::insert_slow(std::uint32_t pos, const MemoEntry& e) {
   if (pos < from_) return;  // never asked for again
   pos -= from_;
   if (pos >= heads_.size()) [[unlikely]] {

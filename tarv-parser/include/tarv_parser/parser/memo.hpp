@@ -69,7 +69,19 @@ class MemoTable {
 
   const MemoEntry* find(const MemoRule* rule, std::uint32_t pos, std::uint32_t arg,
                         Context context = Context::None) const noexcept;
-  void insert(std::uint32_t pos, const MemoEntry& e);
+  // The next entry's place at `pos` is known and has room (the usual case) inline; the rest
+  // (a first insert, growth, a position before the window) out of line.
+  void insert(std::uint32_t pos, const MemoEntry& e) {
+    const std::uint32_t at = pos - from_;  // a position before the window wraps round past it
+    if (at >= heads_.size() || entries_.size() == entries_.capacity()) [[unlikely]]
+      return insert_slow(pos, e);
+    const std::uint64_t number = std::uint64_t{dropped_} + entries_.size() + 1;
+    if (number > 0xffffffffu) [[unlikely]]
+      return insert_slow(pos, e);  // numbers ran out: insert_slow says so
+    MemoEntry& added = entries_.emplace_back(e);
+    added.next = heads_[at];
+    heads_[at] = static_cast<std::uint32_t>(number);
+  }
   std::size_t size() const noexcept { return entries_.size(); }
   std::size_t index_of(const MemoEntry& e) const noexcept { return static_cast<std::size_t>(&e - entries_.data()); }
   // Forgets everything and remembers nothing before `pos` from now on (the parse will not stand
@@ -94,6 +106,7 @@ class MemoTable {
   std::unordered_map<std::uint32_t, std::uint32_t> notes;
 
  private:
+  void insert_slow(std::uint32_t pos, const MemoEntry& e);
   std::size_t positions_;
   std::vector<MemoEntry, tarv_syntax::LargeAllocator<MemoEntry>> entries_;
   // Entries are numbered from 1 over the whole parse; the first `dropped_` numbers went with a
@@ -112,6 +125,71 @@ void record(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint
             const VerboseError* note, std::uint32_t note_at, std::uint32_t reach);
 }  // namespace memo_detail
 
+namespace memo_detail {
+// record() for the fast pass: a success of one node and a failure without an error (nearly
+// all it keeps) without the general path's bookkeeping.
+inline void record_fast(TokenStream& s, const MemoRule& rule, std::uint32_t start, std::uint32_t arg,
+                        std::uint32_t pending_base, Tree::Mark tree_base, const Result<Piece>& r,
+                        std::uint32_t note_at, std::uint32_t reach) {
+  MemoEntry e;
+  if (r.ok()) {
+    const std::vector<NodeId>& pending = s.pending();
+    if (pending.size() != std::size_t{pending_base} + 1 || r.value().nodes != 1) [[unlikely]]
+      return record(s, rule, start, arg, pending_base, tree_base, r, nullptr, note_at, reach);
+    const NodeId id = pending.back();
+    if (!Tree::built_since(id, tree_base) || !(s.tree().recent_span_of(id) == r.value().span)) [[unlikely]]
+      return record(s, rule, start, arg, pending_base, tree_base, r, nullptr, note_at, reach);
+    s.tree().protect();  // a memo hit hands the node out again after later rewinds
+    e.first = id;
+    e.flags = static_cast<std::uint8_t>(MemoOutcome::Success) | MemoEntry::kOneNode;
+  } else {
+    const ParseFailure& f = r.failure();
+    if (f.detailed() || f.kind == ParseFailure::Kind::Incomplete) [[unlikely]]
+      return record(s, rule, start, arg, pending_base, tree_base, r, nullptr, note_at, reach);
+    e.fail_at = f.at;
+    e.flags = static_cast<std::uint8_t>(f.is_cut() ? MemoOutcome::Cut : MemoOutcome::Backtrack);
+  }
+  if (arg > 0xffffu) [[unlikely]]
+    return record(s, rule, start, arg, pending_base, tree_base, r, nullptr, note_at, reach);
+  e.rule = memo_key(&rule);
+  e.end = s.position();
+  e.note_at = note_at;
+  e.reach = reach;
+  e.arg = static_cast<std::uint16_t>(arg);
+  e.context = static_cast<std::uint8_t>(s.context());
+  s.memo().insert(start, e);
+}
+
+// memoized() in the pass with error detail: the fast pass's outcomes are replayed only where
+// they could hold no error it keeps, and every call collects its notes' errors.
+template <class F>
+Result<Piece> memoized_exact(TokenStream& s, const MemoRule& rule, std::uint32_t arg, F& body) {
+  const std::uint32_t start = s.position();
+  if (const MemoEntry* e = s.memo().find(&rule, start, arg, s.context()))
+    if (e->exact() || s.may_replay(*e)) return replay(s, *e);
+  const std::uint32_t base = s.pending_size();
+  const Tree::Mark tree_base = s.tree().mark();
+  TokenStream::Bound* outer = s.enter_memo_rule(memo_key(&rule));
+  const std::uint32_t reach_before = s.reach();
+  s.set_reach(0);
+  const std::uint32_t noted_before = s.noted_at();
+  s.set_noted_at(0);
+  s.push_note_frame();
+  Result<Piece> r = body(s);
+  const std::uint32_t noted = s.noted_at();
+  const std::uint32_t reach = s.reach();
+  if (s.checks_moves()) [[unlikely]]
+    s.check_moves(rule, start, reach);
+  std::unique_ptr<VerboseError> note = s.pop_note_frame();
+  s.leave_memo_rule(outer);
+  record(s, rule, start, arg, base, tree_base, r, note.get(), noted, reach);
+  s.set_noted_at(noted_before);
+  s.set_reach(reach > reach_before ? reach : reach_before);
+  s.note(std::move(note), noted);
+  return r;
+}
+}  // namespace memo_detail
+
 // Runs `body(s)` for `rule` at the current position with `arg`, or replays a
 // remembered outcome; the grammar context in force is part of the key. Also
 // guards the stack, as memoised rules are the recursive ones.
@@ -119,36 +197,24 @@ template <class F>
 Result<Piece> memoized(TokenStream& s, const MemoRule& rule, std::uint32_t arg, F&& body) {
   TARV_STACK_GUARD(s, rule.name);
   if (!s.memo_enabled()) return body(s);
+  if (s.exact_errors()) return memo_detail::memoized_exact(s, rule, arg, body);
   const std::uint32_t start = s.position();
-  const bool exact = s.exact_errors();
-  // The pass with error detail replays its own outcomes, and those of the fast pass that could
-  // hold no error it keeps.
-  if (const MemoEntry* e = s.memo().find(&rule, start, arg, s.context()))
-    if (!exact || e->exact() || s.may_replay(*e)) return memo_detail::replay(s, *e);
+  if (const MemoEntry* e = s.memo().find(&rule, start, arg, s.context())) return memo_detail::replay(s, *e);
   const std::uint32_t base = s.pending_size();
   const Tree::Mark tree_base = s.tree().mark();
-  TokenStream::Bound* outer = exact ? s.enter_memo_rule(memo_key(&rule)) : nullptr;
+  // The call's reach and notes, apart from the caller's, so that a memo hit can replay them.
   const std::uint32_t reach_before = s.reach();
   s.set_reach(0);
-  // The call's notes, collected apart so that a memo hit can replay them: their furthest
-  // position always, their error where errors are built.
   const std::uint32_t noted_before = s.noted_at();
   s.set_noted_at(0);
-  if (exact) s.push_note_frame();
   Result<Piece> r = body(s);
   const std::uint32_t noted = s.noted_at();
   const std::uint32_t reach = s.reach();
   if (s.checks_moves()) [[unlikely]]
     s.check_moves(rule, start, reach);
-  std::unique_ptr<VerboseError> note;
-  if (exact) {
-    note = s.pop_note_frame();
-    s.leave_memo_rule(outer);
-  }
-  memo_detail::record(s, rule, start, arg, base, tree_base, r, note.get(), noted, reach);
-  s.set_noted_at(noted_before);
+  memo_detail::record_fast(s, rule, start, arg, base, tree_base, r, noted, reach);
+  s.set_noted_at(noted > noted_before ? noted : noted_before);
   s.set_reach(reach > reach_before ? reach : reach_before);
-  s.note(std::move(note), noted);
   return r;
 }
 

@@ -1,5 +1,6 @@
 // Parts shared by the item rules of design elements, classes and packages.
 #pragma once
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -25,22 +26,45 @@ constexpr auto form(V variant, T&& part) {
 // then the forms are tried in order from the position after it; the node of
 // the form that succeeds holds the list and the form's node. When every form
 // fails the list is dropped with them (the caller rewinds).
+// Like `alt`, the fast pass refuses at once the forms whose rules could not start at the token
+// after the list (first::ChoiceTable).
 template <class... Forms>
 struct AttributedChoice : Part {
   std::tuple<Forms...> forms;
+  static constexpr bool kDispatches =
+      sizeof...(Forms) <= 64 &&
+      (std::size_t{0} + ... + std::size_t{grammar::detail::RuleCall<decltype(Forms::part)>::value}) >= 2;
   Result<Piece> operator()(TokenStream& s) const {
     TARV_TRY(attrs, attribute_instance_vec_parser(s));
+    std::uint64_t admitted = ~std::uint64_t{0};
+    if constexpr (kDispatches) {
+      if (s.may_refuse_at_once())
+        admitted = first::choices().admitted(this, &first::kChoiceTag<AttributedChoice>, first::gate_index(s));
+    }
     return std::apply(
         [&](const auto&... f) {
-          return combinators::alt(s, [&](TokenStream& st) -> Result<Piece> {
+          const auto each = std::make_tuple([&](TokenStream& st) -> Result<Piece> {
             auto r = f.part(st);
             if (!r.ok()) return std::move(r).take_failure();
             return build(st, f.variant, attrs, r.value());
           }...);
+          return combinators::detail::alt_all<Result<Piece>>(s, each, admitted,
+                                                             std::index_sequence_for<Forms...>{});
         },
         forms);
   }
   first::FirstSet first(const first::FirstCx& cx) const {
+    if constexpr (kDispatches) {
+      if (cx.records_choices()) {
+        const std::array<const void*, sizeof...(Forms)> calls = std::apply(
+            [](const Forms&... f) {
+              return std::array<const void*, sizeof...(Forms)>{
+                  grammar::detail::RuleCall<decltype(Forms::part)>::of(f.part)...};
+            },
+            forms);
+        first::record_choice(this, &first::kChoiceTag<AttributedChoice>, calls);
+      }
+    }
     first::FirstSet r = cx.of(first::key_of(&attribute_instance_vec_parser));
     first::FirstSet either;
     std::apply([&](const auto&... f) { (either.unite(grammar::detail::first_of(f.part, cx)), ...); }, forms);

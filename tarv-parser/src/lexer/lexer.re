@@ -3,6 +3,9 @@
 // extents, end of input, callbacks).
 #include "tarv_parser/lexer/lexer.hpp"
 
+#include <bit>
+#include <cstring>
+
 #include "callbacks.hpp"
 #include "char_classes.hpp"
 
@@ -22,6 +25,7 @@ enum StartClass : std::uint8_t {
   kLead2,          // 0xC2: U+0085 (a line break) or U+00A0
   kLead3,          // 0xE2: U+2028, U+2029 (line breaks) or other white space
   kBackslash,
+  kSlash,          // a line comment, scanned ahead of the machine
 };
 
 constexpr auto kStartClasses = [] {
@@ -34,6 +38,7 @@ constexpr auto kStartClasses = [] {
   t.c[0xC2] = kLead2;
   t.c[0xE2] = kLead3;
   t.c[static_cast<unsigned char>('\\')] = kBackslash;
+  t.c[static_cast<unsigned char>('/')] = kSlash;
   return t;
 }();
 
@@ -49,6 +54,25 @@ constexpr auto kRunMayGoOn = [] {
 
 inline bool run_ends_plainly(const char* p) noexcept {
   return !kRunMayGoOn.c[static_cast<unsigned char>(*p)];
+}
+
+// The first line feed or carriage return in [p, limit), or limit: a line comment's end. Real
+// code is half comments, so eight bytes at a time.
+inline const char* line_end(const char* p, const char* limit) noexcept {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  while (std::endian::native == std::endian::little && limit - p >= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t lf = w ^ (kOnes * '\n');
+    const std::uint64_t cr = w ^ (kOnes * '\r');
+    // A byte of zero in either: that byte is a line break (exact for the first such byte).
+    const std::uint64_t hit = ((lf - kOnes) & ~lf & kHigh) | ((cr - kOnes) & ~cr & kHigh);
+    if (hit != 0) return p + (std::countr_zero(hit) >> 3);
+    p += 8;
+  }
+  while (p < limit && *p != '\n' && *p != '\r') ++p;
+  return p;
 }
 
 }  // namespace
@@ -152,6 +176,14 @@ bool Lexer::lex(Token& out, bool skip_trivia) {
         if (token_start_ < escape_fail_end_) {
           token_end_ = token_start_ + 1;
           EMIT(Token::of(TokenKind::Bslash));
+        }
+        break;
+      case kSlash:
+        if (cursor[1] == '/') {  // the byte after may be the end's sentinel
+          const char* const p = line_end(cursor + 2, limit);
+          TOKEN_END(p);
+          TRIVIA(Token::with_text(TokenKind::OnelineComment,
+                                  {start + 2, static_cast<std::size_t>(p - start - 2)}));
         }
         break;
       default:

@@ -1,5 +1,7 @@
 // Blanks, line breaks, other white space, line and block comments.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "lex_table.hpp"
 
@@ -63,6 +65,29 @@ TEST(LexComments, LineComments) {
       {"/ /", {{"Slash", "", 0, 1}, {"Slash", "", 2, 3}}},
       {"/=", {{"SlashEq", "", 0, 2}}},
   });
+}
+
+// Long comments are scanned several bytes at a time: the first break ends them wherever it lies,
+// and no other byte does (high bytes, NUL, bytes one bit away from a break).
+TEST(LexComments, LongLineCommentsEndAtTheFirstBreak) {
+  const std::string filler = "ab\x8A\x8D\0\x0B\x0C\x0E\xC3\xA9 x\x7F\xFF*/\x09\x1A"s;
+  for (std::size_t len = 0; len <= filler.size(); ++len) {
+    for (const std::string brk : {"\n", "\r", "\r\n"}) {
+      const std::string text = filler.substr(0, len);
+      const std::string src = "//" + text + brk + "z";
+      const auto end = static_cast<std::uint32_t>(2 + len);
+      const auto nl_end = static_cast<std::uint32_t>(end + brk.size());
+      EXPECT_EQ(lexer_test::lex_rows(src),
+                (std::vector<lexer_test::Row>{{"OnelineComment", text, 0, end},
+                                              {"Newline", "", end, nl_end},
+                                              {"SimpleIdentifier", "z", nl_end, nl_end + 1}}))
+          << "comment of " << len << " bytes ended by " << (brk == "\n" ? "LF" : brk == "\r" ? "CR" : "CRLF");
+    }
+    // At the end of the input, without a break.
+    const std::string text = filler.substr(0, len);
+    EXPECT_EQ(lexer_test::lex_rows("//" + text),
+              (std::vector<lexer_test::Row>{{"OnelineComment", text, 0, static_cast<std::uint32_t>(2 + len)}}));
+  }
 }
 
 TEST(LexComments, BlockComments) {

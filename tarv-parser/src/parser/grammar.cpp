@@ -23,6 +23,12 @@ Piece detail::NodeBuilder::finish(NodeKind kind, std::uint16_t variant) {
   return Piece(p.span, 1);
 }
 
+Piece detail::wrap_single_full(TokenStream& s, const Piece& p, NodeKind kind, std::uint16_t variant) {
+  NodeId& last = s.pending().back();
+  last = s.tree().add(kind, variant, p.span, std::span<const NodeId>(&last, 1));
+  return Piece(p.span, 1);
+}
+
 ParseFailure backtrack_with_error(const TokenStream& s, std::uint32_t at) {
   return ParseFailure::backtrack(from_input(s), at);
 }

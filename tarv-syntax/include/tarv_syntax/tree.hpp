@@ -2,6 +2,7 @@
 // and Node, the reference through which consumers see a node's name, span and children.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -208,6 +209,23 @@ class Tree {
     last_ = id;
     last_span_ = span;
     return id;
+  }
+
+  // Wrappers one over another over `inner`, innermost first, each with inner's span `span`:
+  // what wrap() makes of them one at a time, with the room checked once.
+  template <std::size_t N>
+  NodeId wrap_chain(const std::array<WrapRec, N>& levels, NodeId inner, PackedSpan span) {
+    if (wraps_.capacity() - wraps_.size() < N) [[unlikely]] {
+      for (const WrapRec& w : levels) inner = wrap(w.kind, w.variant, inner);
+    } else {
+      for (const WrapRec& w : levels) {
+        wraps_.push_back(WrapRec{inner, w.kind, w.variant});
+        inner = kWrapBit | static_cast<NodeId>(wraps_.size() - 1);
+      }
+    }
+    last_ = inner;
+    last_span_ = span;
+    return inner;
   }
 
   // Room for `nodes` nodes with about one child each, so that a parse that

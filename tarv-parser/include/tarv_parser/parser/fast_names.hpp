@@ -64,4 +64,47 @@ inline std::optional<Piece> fast_lone_name(TokenStream& s) {
   return wrap(s, *id, NodeKind::HierarchicalIdentifier);
 }
 
+// Whether the next tokens are `name . name` and then a token that extends neither (a
+// parameter of a struct, as real code writes them everywhere), where the fast pass may take a
+// shortcut.
+inline bool dotted_name_ahead(const TokenStream& s) {
+  if (s.remaining() < 4 || !s.may_prune()) return false;
+  const ParserToken* t = s.tokens().data() + s.position();
+  const auto is_name = [](TokenKind k) { return k == K::SimpleIdentifier || k == K::EscapedIdentifier; };
+  if (!is_name(t[0].kind) || t[1].kind != K::Period || !is_name(t[2].kind) || may_extend_name(t[3].kind))
+    return false;
+  s.reached_here();  // where the long way would have stood
+  return true;
+}
+
+// The next token, which builds no node, as a piece of a node's parts.
+inline Piece token_piece(TokenStream& s) {
+  const std::uint32_t at = s.position();
+  s.set_position(at + 1);
+  return Piece(Metadata::make(at, s.tokens()[at].place).span, 0);
+}
+
+// What hierarchical_identifier_parser builds of `name . name` (dotted_name_ahead): the two
+// names with the empty bit select between them.
+inline Piece dotted_hierarchical_name(TokenStream& s) {
+  const Piece first = *identifier_leaf(s);
+  const Piece bits = parser::detail::empty_node(s, NodeKind::ConstantBitSelect);
+  const Piece dot = token_piece(s);
+  const Piece last = *identifier_leaf(s);
+  return build(s, NodeKind::HierarchicalIdentifier, first, bits, dot, last);
+}
+
+// What method_call_parser builds of `name . name` (dotted_name_ahead): the array method call of
+// the second name on the first (every name is an array method's name).
+inline Piece dotted_method_call(TokenStream& s) {
+  const Piece name = wrap(s, *identifier_leaf(s), NodeKind::HierarchicalIdentifier);
+  const Piece select = wrap(s, parser::detail::empty_node(s, NodeKind::BitSelect), NodeKind::Select);
+  const Piece root = wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, name, select), MethodCallRootVariant::Primary);
+  const Piece dot = token_piece(s);
+  const Piece body = wrap_all(s, *identifier_leaf(s), NodeKind::MethodIdentifier, ArrayMethodNameVariant::MethodIdentifier,
+                              NodeKind::ArrayManipulationCall, BuiltInMethodCallVariant::ArrayManipulationCall,
+                              MethodCallBodyVariant::BuiltInMethodCall);
+  return build(s, NodeKind::MethodCall, root, dot, body);
+}
+
 }  // namespace tarv_parser::parser::fast_names

@@ -545,6 +545,23 @@ Piece wrap(TokenStream& s, const Piece& inner, V v) {
   if (inner.nodes == 1) return parser::detail::wrap_single(s, inner, detail::node_kind(v), detail::variant_number(v));
   return parser::detail::NodeBuilder(s, inner).finish(detail::node_kind(v), detail::variant_number(v));
 }
+// Nodes of one part over one another, innermost first: wrap() of each in turn, with the
+// wrappers of a piece that is its node, span and all, added at once.
+template <class... Vs>
+Piece wrap_all(TokenStream& s, const Piece& inner, Vs... vs) {
+  if (inner.nodes == 1) {
+    NodeId& last = s.pending().back();
+    if (s.tree().recent_span_of(last) == inner.span) [[likely]] {
+      const std::array<tarv_syntax::WrapRec, sizeof...(Vs)> levels{
+          tarv_syntax::WrapRec{tarv_syntax::kNoNode, detail::node_kind(vs), detail::variant_number(vs)}...};
+      last = s.tree().wrap_chain(levels, last, inner.span);
+      return Piece(inner.span, 1);
+    }
+  }
+  Piece p = inner;
+  ((p = wrap(s, p, vs)), ...);
+  return p;
+}
 // A node of parts that are all parsed already (their nodes the last on the
 // pending list, in this order).
 template <class V, class... Pieces>

@@ -312,14 +312,17 @@ namespace detail {
 // The node over one piece that left exactly one node on the pending list, in
 // that node's place: what a builder would make of it, the commonest node of
 // all (a wrapper), without the builder.
+// A full record where the piece's span is not its node's; apart, so that the usual case keeps
+// few registers.
+[[gnu::noinline]] Piece wrap_single_full(TokenStream& s, const Piece& p, NodeKind kind, std::uint16_t variant);
 inline Piece wrap_single(TokenStream& s, const Piece& p, NodeKind kind, std::uint16_t variant) {
   NodeId& last = s.pending().back();
   // Mostly the piece is that node, span and all: a wrapper record says the same in 8 bytes.
-  if (s.tree().recent_span_of(last) == p.span) [[likely]]
+  if (s.tree().recent_span_of(last) == p.span) [[likely]] {
     last = s.tree().wrap(kind, variant, last, p.span);
-  else
-    last = s.tree().add(kind, variant, p.span, std::span<const NodeId>(&last, 1));
-  return Piece(p.span, 1);
+    return Piece(p.span, 1);
+  }
+  return wrap_single_full(s, p, kind, variant);
 }
 
 // A leaf over one token's metadata: what a builder would make of it (no child, the token's
@@ -327,6 +330,12 @@ inline Piece wrap_single(TokenStream& s, const Piece& p, NodeKind kind, std::uin
 inline Piece leaf(TokenStream& s, const Metadata& token, NodeKind kind, std::uint16_t variant) {
   s.pending().push_back(s.tree().add(kind, variant, token.span, {}));
   return Piece(token.span, 1);
+}
+
+// A node of no part (an empty select): what a builder with nothing added makes, without it.
+inline Piece empty_node(TokenStream& s, NodeKind kind) {
+  s.pending().push_back(s.tree().add(kind, 0, PackedSpan{}, {}));
+  return Piece(PackedSpan{}, 1);
 }
 
 class NodeBuilder {

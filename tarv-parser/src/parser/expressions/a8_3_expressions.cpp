@@ -109,39 +109,45 @@ std::optional<Piece> fast_literal(TokenStream& s) {
   const std::optional<TokenKind> after = fast_second(s);
   if (!after || *after == K::SimpleIdentifier || *after == K::Apost) return std::nullopt;
   const TokenKind k = s.tokens()[s.position()].kind;
-  Piece integral;
+  const auto integral = [&s](NodeKind kind, IntegralNumberVariant v) {
+    return wrap_all(s, leaf(s, kind), v, NumberVariant::IntegralNumber, PrimaryLiteralVariant::Number);
+  };
   switch (k) {
     case K::UnsignedNumber:
-      integral = wrap(s, wrap(s, leaf(s, NodeKind::UnsignedNumber), DecimalNumberVariant::UnsignedNumber),
-                      IntegralNumberVariant::DecimalNumber);
-      break;
-    case K::DecimalNumber: integral = wrap(s, leaf(s, NodeKind::DecimalNumber), IntegralNumberVariant::DecimalNumber); break;
-    case K::OctalNumber: integral = wrap(s, leaf(s, NodeKind::OctalNumber), IntegralNumberVariant::OctalNumber); break;
-    case K::BinaryNumber: integral = wrap(s, leaf(s, NodeKind::BinaryNumber), IntegralNumberVariant::BinaryNumber); break;
-    case K::HexNumber: integral = wrap(s, leaf(s, NodeKind::HexNumber), IntegralNumberVariant::HexNumber); break;
+      return wrap_all(s, leaf(s, NodeKind::UnsignedNumber), DecimalNumberVariant::UnsignedNumber,
+                      IntegralNumberVariant::DecimalNumber, NumberVariant::IntegralNumber,
+                      PrimaryLiteralVariant::Number);
+    case K::DecimalNumber: return integral(NodeKind::DecimalNumber, IntegralNumberVariant::DecimalNumber);
+    case K::OctalNumber: return integral(NodeKind::OctalNumber, IntegralNumberVariant::OctalNumber);
+    case K::BinaryNumber: return integral(NodeKind::BinaryNumber, IntegralNumberVariant::BinaryNumber);
+    case K::HexNumber: return integral(NodeKind::HexNumber, IntegralNumberVariant::HexNumber);
     case K::FixedPointNumber:
     case K::ScientificNumber: {
       const Piece real = k == K::FixedPointNumber
                              ? wrap(s, leaf(s, NodeKind::FixedPointNumber), RealNumberVariant::FixedPointNumber)
                              : wrap(s, leaf(s, NodeKind::ScientificNumber), RealNumberVariant::ScientificNumber);
-      return wrap(s, wrap(s, real, NumberVariant::RealNumber), PrimaryLiteralVariant::Number);
+      return wrap_all(s, real, NumberVariant::RealNumber, PrimaryLiteralVariant::Number);
     }
     case K::UnbasedUnsizedLiteral:
       return wrap(s, leaf(s, NodeKind::UnbasedUnsizedLiteral), PrimaryLiteralVariant::UnbasedUnsizedLiteral);
     default: return std::nullopt;
   }
-  return wrap(s, wrap(s, integral, NumberVariant::IntegralNumber), PrimaryLiteralVariant::Number);
 }
 
 // An expression's operand: the primary of a name (the scoped, selected form
 // with nothing selected) or of a literal.
 std::optional<Piece> fast_operand(TokenStream& s) {
   if (std::optional<Piece> name = fast_lone_name(s)) {
-    const Piece select = wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::BitSelect), NodeKind::Select);
+    const Piece select = wrap(s, parser::detail::empty_node(s, NodeKind::BitSelect), NodeKind::Select);
     return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, *name, select), V::Primary);
   }
   if (std::optional<Piece> literal = fast_literal(s))
-    return wrap(s, wrap(s, *literal, PrimaryVariant::PrimaryLiteral), V::Primary);
+    return wrap_all(s, *literal, PrimaryVariant::PrimaryLiteral, V::Primary);
+  if (dotted_name_ahead(s)) {  // a hierarchical name: the primary's first form
+    const Piece name = dotted_hierarchical_name(s);
+    const Piece select = wrap(s, parser::detail::empty_node(s, NodeKind::BitSelect), NodeKind::Select);
+    return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, name, select), V::Primary);
+  }
   return std::nullopt;
 }
 
@@ -150,14 +156,16 @@ std::optional<Piece> fast_operand(TokenStream& s) {
 std::optional<Piece> fast_constant_operand(TokenStream& s) {
   using CV = ConstantExpressionVariant;
   if (std::optional<Piece> name = fast_lone_name(s)) {
-    Piece p = wrap(s, wrap(s, *name, NodeKind::HierarchicalTfIdentifier),
-                   PsOrHierarchicalTfIdentifierVariant::HierarchicalTfIdentifier);
-    p = wrap(s, wrap(s, p, NodeKind::TfCall), SubroutineCallVariant::TfCall);
-    p = wrap(s, wrap(s, p, NodeKind::FunctionSubroutineCall), NodeKind::ConstantFunctionCall);
-    return wrap(s, wrap(s, p, ConstantPrimaryVariant::ConstantFunctionCall), CV::ConstantPrimary);
+    return wrap_all(s, *name, NodeKind::HierarchicalTfIdentifier,
+                    PsOrHierarchicalTfIdentifierVariant::HierarchicalTfIdentifier, NodeKind::TfCall,
+                    SubroutineCallVariant::TfCall, NodeKind::FunctionSubroutineCall, NodeKind::ConstantFunctionCall,
+                    ConstantPrimaryVariant::ConstantFunctionCall, CV::ConstantPrimary);
   }
   if (std::optional<Piece> literal = fast_literal(s))
-    return wrap(s, wrap(s, *literal, ConstantPrimaryVariant::PrimaryLiteral), CV::ConstantPrimary);
+    return wrap_all(s, *literal, ConstantPrimaryVariant::PrimaryLiteral, CV::ConstantPrimary);
+  if (dotted_name_ahead(s))  // a method call, as a lone name is a call: the form before the parameter
+    return wrap_all(s, dotted_method_call(s), SubroutineCallVariant::MethodCall, NodeKind::FunctionSubroutineCall,
+                    NodeKind::ConstantFunctionCall, ConstantPrimaryVariant::ConstantFunctionCall, CV::ConstantPrimary);
   return std::nullopt;
 }
 

@@ -17,11 +17,11 @@ constexpr auto member_part(Bits bits) {
 // What a select is without `.` or `[` next: its node over an empty bit select.
 template <NodeKind Select, NodeKind Bits>
 Result<Piece> empty_select(TokenStream& s) {
-  return wrap(s, parser::detail::NodeBuilder(s).finish(Bits), Select);
+  return wrap(s, parser::detail::empty_node(s, Bits), Select);
 }
 template <NodeKind Bits>
 Result<Piece> empty_bits(TokenStream& s) {
-  return parser::detail::NodeBuilder(s).finish(Bits);
+  return parser::detail::empty_node(s, Bits);
 }
 
 }  // namespace

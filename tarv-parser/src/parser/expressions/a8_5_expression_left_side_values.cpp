@@ -17,17 +17,17 @@ using namespace ::tarv_parser::parser::fast_names;
 std::optional<Piece> fast_net_name(TokenStream& s) {
   const std::optional<Piece> name = fast_lone_name(s);
   if (!name) return std::nullopt;
-  const Piece net = wrap(s, wrap(s, *name, NodeKind::HierarchicalNetIdentifier),
-                         PsOrHierarchicalNetIdentifierVariant::HierarchicalNetIdentifier);
+  const Piece net = wrap_all(s, *name, NodeKind::HierarchicalNetIdentifier,
+                             PsOrHierarchicalNetIdentifierVariant::HierarchicalNetIdentifier);
   const Piece select =
-      wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::ConstantBitSelect), NodeKind::ConstantSelect);
+      wrap(s, parser::detail::empty_node(s, NodeKind::ConstantBitSelect), NodeKind::ConstantSelect);
   return wrap(s, build(s, NodeKind::SelectionNetLvalue, net, select), NetLvalueVariant::SelectionNetLvalue);
 }
 std::optional<Piece> fast_variable_name(TokenStream& s) {
   const std::optional<Piece> name = fast_lone_name(s);
   if (!name) return std::nullopt;
   const Piece variable = wrap(s, *name, NodeKind::HierarchicalVariableIdentifier);
-  const Piece select = wrap(s, parser::detail::NodeBuilder(s).finish(NodeKind::BitSelect), NodeKind::Select);
+  const Piece select = wrap(s, parser::detail::empty_node(s, NodeKind::BitSelect), NodeKind::Select);
   return wrap(s, build(s, NodeKind::SelectionVariableLvalue, variable, select),
               VariableLvalueVariant::SelectionVariableLvalue);
 }

@@ -75,8 +75,8 @@ std::optional<Piece> bare_port_name(TokenStream& s) {
   if (after != K::Comma && after != K::EParen) return std::nullopt;
   const std::optional<Piece> id = fast_names::identifier_leaf(s);
   if (!id) return std::nullopt;
-  const Piece port = wrap(s, wrap(s, *id, NodeKind::PortIdentifier), NodeKind::AnsiVariablePortDeclaration);
-  return wrap(s, port, AnsiPortDeclarationVariant::AnsiVariablePortDeclaration);
+  return wrap_all(s, *id, NodeKind::PortIdentifier, NodeKind::AnsiVariablePortDeclaration,
+                  AnsiPortDeclarationVariant::AnsiVariablePortDeclaration);
 }
 
 }  // namespace

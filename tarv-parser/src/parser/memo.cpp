@@ -43,7 +43,8 @@ void MemoTable::recycle(std::uint32_t pos) {
   refs.clear();
   errors.clear();
   notes.clear();
-  heads_.clear();
+  // The heads stay: every number they hold is now dropped_ or less, which says none, so the
+  // next element starts without clearing them.
   from_ = pos;
 }
 

@@ -73,16 +73,18 @@ void TokenStream::commit(std::uint32_t start, std::uint32_t pos, std::uint32_t r
   elements_.push_back({start, pos, reach});
   if (!options_.memo) return;
   memo_->recycle(pos);
-  // The bracket pairs of the positions left behind.
+  // The bracket pairs of the positions left behind: dropped once they are at least as many as
+  // those scanned ahead (so that moving the rest down is paid for); no rule asks for them again.
   if (pos > closers_from_) {
-    if (closers_to_ > pos) {
+    if (closers_to_ <= pos) {
+      closers_.clear();
+      closers_from_ = pos;
+    } else if (pos - closers_from_ >= closers_to_ - pos) {
       std::copy(closers_.begin() + (pos - closers_from_), closers_.begin() + (closers_to_ - closers_from_),
                 closers_.begin());
       closers_.resize(closers_to_ - pos);
-    } else {
-      closers_.clear();
+      closers_from_ = pos;
     }
-    closers_from_ = pos;
   }
   // The element's nodes stay as they are: what its root does not reach is about one in a hundred
   // (attempts given up, outcomes remembered and not used), not worth a walk per element.

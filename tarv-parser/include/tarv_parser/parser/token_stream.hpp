@@ -252,9 +252,9 @@ class TokenStream {
   std::unique_ptr<TokenList> owned_;  // the packed copy, when made from preprocessed tokens
   const TokenList* list_;
   std::span<const ParserToken> tokens_;
-  // Bracket pairs of the positions from closers_from_ (where the parse last committed, see
-  // commit()) to closers_to_, scanned so far: the scan goes only as far as asked, and keeps
-  // the pairs of no position before the window.
+  // Bracket pairs of the positions from closers_from_ (at or before where the parse last
+  // committed, see commit()) to closers_to_, scanned so far: the scan goes only as far as asked,
+  // and keeps the pairs of no position before the window.
   std::vector<std::uint32_t, tarv_syntax::LargeAllocator<std::uint32_t>> closers_;  // kUnclosed while open
   std::vector<std::uint32_t> open_;     // openers not closed yet, innermost last
   std::uint32_t closers_from_ = 0;

@@ -36,6 +36,7 @@
 //   look(p) / not_followed_by(p)   look-aheads that leave the position
 //   fast_needs_ahead(K::X) the fast pass's refusal where no X follows a primary-like run
 //   fast_needs_ahead_then(K::X, K::Y...)  the same where no X then one of Y follows it
+//   fast_needs_ahead_then_scope(K::X, K::Y...)  the same, a name of Y only with `::` or `#` after it
 //   fast_needs_assignment()  the same where no assignment operator follows it
 //   fast_peek(n, K::X)    the fast pass's refusal where the token n ahead is no X
 //   fast_after_identifier(K::X, K::Y)  the same where an identifier is next and no X or Y follows it
@@ -837,12 +838,19 @@ struct FastNeedsAhead {
   std::uint8_t then_count = 0;
   // When set, any kind this table marks will do as well.
   const std::array<bool, lexer::tokens::kTokenKindCount>* any = nullptr;
+  // When set, a name (or `$unit`) of `then` counts only as a scope's start: `::` or `#` after it.
+  bool then_scope = false;
   bool then_ok(const TokenStream& s, std::uint32_t i) const {
     if (then_count == 0) return true;
-    if (i + 1 >= s.tokens().size()) return false;
-    const TokenKind next = s.tokens()[i + 1].kind;
-    for (std::uint8_t t = 0; t < then_count; ++t)
-      if (next == then[t]) return true;
+    const auto tokens = s.tokens();
+    if (i + 1 >= tokens.size()) return false;
+    const TokenKind next = tokens[i + 1].kind;
+    for (std::uint8_t t = 0; t < then_count; ++t) {
+      if (next != then[t]) continue;
+      if (then_scope && (next == K::SimpleIdentifier || next == K::EscapedIdentifier || next == K::DollarUnit))
+        return i + 2 < tokens.size() && (tokens[i + 2].kind == K::ColonColon || tokens[i + 2].kind == K::Pound);
+      return true;
+    }
     return false;
   }
   bool operator()(TokenStream& s, ParseFailure& fail) const {
@@ -958,6 +966,12 @@ template <class... Ks>
 constexpr CheckPart<checks::FastNeedsAhead> fast_needs_ahead_then(TokenKind kind, Ks... then) {
   static_assert(sizeof...(Ks) >= 1 && sizeof...(Ks) <= 4);
   return {{}, {kind, kind, {static_cast<TokenKind>(then)...}, static_cast<std::uint8_t>(sizeof...(Ks))}};
+}
+// The same where a name of `then` must start a scope (`= pkg::cls::new`): `::` or `#` after it.
+template <class... Ks>
+constexpr CheckPart<checks::FastNeedsAhead> fast_needs_ahead_then_scope(TokenKind kind, Ks... then) {
+  static_assert(sizeof...(Ks) >= 1 && sizeof...(Ks) <= 4);
+  return {{}, {kind, kind, {static_cast<TokenKind>(then)...}, static_cast<std::uint8_t>(sizeof...(Ks)), nullptr, true}};
 }
 
 // In the fast pass only, refuses at once (a Backtrack) unless the token

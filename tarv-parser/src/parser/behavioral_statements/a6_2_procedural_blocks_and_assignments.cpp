@@ -24,7 +24,7 @@ TARV_RULE(blocking_assignment,
                    nonrange_variable_lvalue_parser, K::Eq, dynamic_array_new_parser),
               // A class scope may stand before its `new`.
               node(BlockingAssignmentVariant::ClassNew,
-                   fast_needs_ahead_then(K::Eq, K::New, K::SimpleIdentifier, K::EscapedIdentifier, K::DollarUnit),
+                   fast_needs_ahead_then_scope(K::Eq, K::New, K::SimpleIdentifier, K::EscapedIdentifier, K::DollarUnit),
                    opt(implicit_class_handle_or_class_scope_or_package_scope_parser),
                    hierarchical_variable_identifier_parser, select_parser, K::Eq, class_new_parser),
               node(BlockingAssignmentVariant::DelayOrEventControl,

@@ -84,10 +84,18 @@ class SpanSource {
       return;
     }
     if (next.anchor == kNoAnchor) return;
-    if (place(next.anchor).origin == acc_origin || origin(next.anchor).file == origins_[acc_origin].file) {
-      if (next.start < acc.start) acc.start = next.start;
-      if (next.end > acc.end) acc.end = next.end;
-    }
+    const std::uint32_t next_origin = place(next.anchor).origin;
+    if (next_origin != acc_origin) [[unlikely]]
+      return merge_other_origin(acc, next, next_origin, acc_origin);  // a tail call: no frame here
+    if (next.start < acc.start) acc.start = next.start;
+    if (next.end > acc.end) acc.end = next.end;
+  }
+  // merge() of spans of two origins: merged only where both are of one file.
+  [[gnu::noinline]] void merge_other_origin(PackedSpan& acc, const PackedSpan& next, std::uint32_t next_origin,
+                                            std::uint32_t acc_origin) const noexcept {
+    if (origins_[next_origin].file != origins_[acc_origin].file) return;
+    if (next.start < acc.start) acc.start = next.start;
+    if (next.end > acc.end) acc.end = next.end;
   }
 
  private:

@@ -29,6 +29,10 @@ Piece detail::wrap_single_full(TokenStream& s, const Piece& p, NodeKind kind, st
   return Piece(p.span, 1);
 }
 
+Piece detail::node_over(TokenStream& s, std::uint32_t base, const Piece& p, NodeKind kind, std::uint16_t variant) {
+  return NodeBuilder(s, NodeBuilder::AtBase{}, base).add(p).finish(kind, variant);
+}
+
 ParseFailure backtrack_with_error(const TokenStream& s, std::uint32_t at) {
   return ParseFailure::backtrack(from_input(s), at);
 }

@@ -495,17 +495,18 @@ struct NodePart : Part {
       auto r = std::get<0>(parts)(s);
       if (!r.ok()) return r;
       // Every node parsed since the start is a child, whatever the piece says.
-      if (s.pending_size() == base + 1) {
-        if constexpr (std::is_same_v<decltype(r), Result<Piece>>) {
-          if (r.value().nodes == 1) return parser::detail::wrap_single(s, r.value(), kind, variant);
+      if constexpr (std::is_same_v<decltype(r), Result<Piece>>) {
+        if (s.pending_size() == base + 1 && r.value().nodes == 1) [[likely]]
+          return parser::detail::wrap_single(s, r.value(), kind, variant);
+        return parser::detail::node_over(s, base, r.value(), kind, variant);
+      } else {
+        if constexpr (std::is_same_v<decltype(r), Result<Metadata>>) {
+          if (s.pending_size() == base) return parser::detail::leaf(s, r.value(), kind, variant);
         }
+        return parser::detail::NodeBuilder(s, parser::detail::NodeBuilder::AtBase{}, base)
+            .add(r.value())
+            .finish(kind, variant);
       }
-      if constexpr (std::is_same_v<decltype(r), Result<Metadata>>) {
-        if (s.pending_size() == base) return parser::detail::leaf(s, r.value(), kind, variant);
-      }
-      return parser::detail::NodeBuilder(s, parser::detail::NodeBuilder::AtBase{}, base)
-          .add(r.value())
-          .finish(kind, variant);
     } else if constexpr (sizeof...(Ps) == 1 && std::is_same_v<std::tuple_element_t<0, std::tuple<Ps...>>, TokenPart>) {
       // One token: a leaf.
       SpanAcc acc(s);

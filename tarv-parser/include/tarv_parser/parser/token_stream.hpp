@@ -338,6 +338,11 @@ inline Piece empty_node(TokenStream& s, NodeKind kind) {
   return Piece(PackedSpan{}, 1);
 }
 
+// The node over a piece whose nodes, from `base` on the pending list, are not one node of its
+// span: what a builder makes of it, out of line so that the usual wrapper keeps few registers.
+[[gnu::noinline]] Piece node_over(TokenStream& s, std::uint32_t base, const Piece& p, NodeKind kind,
+                                  std::uint16_t variant);
+
 class NodeBuilder {
  public:
   explicit NodeBuilder(TokenStream& s) noexcept : s_(s), base_(s.pending_size()), acc_(s) {}

@@ -134,6 +134,8 @@ std::optional<Piece> fast_literal(TokenStream& s) {
   }
 }
 
+std::optional<Piece> fast_selected_name(TokenStream& s);
+
 // An expression's operand: the primary of a name (the scoped, selected form
 // with nothing selected) or of a literal.
 std::optional<Piece> fast_operand(TokenStream& s) {
@@ -148,6 +150,28 @@ std::optional<Piece> fast_operand(TokenStream& s) {
     const Piece select = wrap(s, parser::detail::empty_node(s, NodeKind::BitSelect), NodeKind::Select);
     return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, name, select), V::Primary);
   }
+  return fast_selected_name(s);
+}
+
+// What the primary's first form builds of a name and its select (`a[i]`, `a[3:0]`), where
+// nothing follows that would make it a step of a longer name, a call, a cast or an increment:
+// the select is parsed as the long way parses it, and where anything else follows the
+// shortcut is undone.
+std::optional<Piece> fast_selected_name(TokenStream& s) {
+  if (s.remaining() < 3 || !s.may_prune()) return std::nullopt;
+  const ParserToken* t = s.tokens().data() + s.position();
+  if ((t[0].kind != K::SimpleIdentifier && t[0].kind != K::EscapedIdentifier) || t[1].kind != K::Bracket)
+    return std::nullopt;
+  s.reached_here();  // where the long way would have stood
+  const Checkpoint cp = s.checkpoint();
+  const Piece name = wrap(s, *identifier_leaf(s), NodeKind::HierarchicalIdentifier);
+  Result<Piece> select = select_parser(s);
+  if (select.ok()) {
+    const ParserToken* next = s.peek();
+    if (!next || !may_extend_name(next->kind))
+      return wrap(s, build(s, PrimaryVariant::HierarchicalIdentifier, name, select.value()), V::Primary);
+  }
+  s.rewind(cp);
   return std::nullopt;
 }
 

@@ -8,10 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include "tarv_syntax/pages.hpp"
 
 namespace tarv_python {
 
@@ -50,20 +47,6 @@ std::size_t chain_nodes(const SpanValue& s) {
   return n;
 }
 
-// Gives the pages of a vector's spare capacity back to the system: a taken-over arena's
-// buffer may have held more nodes while the parse backtracked.
-template <class T, class A>
-void release_spare(std::vector<T, A>& v) noexcept {
-#if defined(__linux__)
-  const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  const auto from = (reinterpret_cast<std::uintptr_t>(v.data() + v.size()) + page - 1) / page * page;
-  const auto to = reinterpret_cast<std::uintptr_t>(v.data() + v.capacity()) / page * page;
-  // Whole pages inside the buffer only: the contents past the size are nobody's.
-  if (to > from + (std::size_t{1} << 20)) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
-#else
-  (void)v;
-#endif
-}
 
 }  // namespace
 
@@ -71,7 +54,7 @@ void release_spare(std::vector<T, A>& v) noexcept {
 std::size_t TreeSnapshot::bytes() const noexcept {
   std::size_t n = sizeof(*this) + nodes.size() * sizeof(tarv_syntax::NodeRec) +
                   children.size() * sizeof(std::uint32_t) + wraps.size() * sizeof(tarv_syntax::WrapRec) +
-                  token_places.size() * sizeof(std::uint32_t) +
+                  place_runs.capacity() * sizeof(PlaceRun) +
                   places.capacity() * sizeof(SpanValue);
   for (const SpanValue& p : places) n += chain_nodes(p) * sizeof(SpanValue);
   return n;
@@ -82,12 +65,25 @@ SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, Fi
   SnapshotRef ref(snap);
   const tarv_syntax::SpanSource& spans = tree.spans();
 
+  // The arena, as it is: node ids stay. Attempts the parse gave up stay in it too, unreached;
+  // where they are many (much backtracking), only what the root reaches is kept. They are
+  // counted only where the tree's bound on them allows that many.
+  std::vector<tarv_syntax::NodeId> roots{root};
+  const std::uint64_t size = tree.size();
+  if (std::uint64_t{tree.kept_abandoned()} * 4 > size &&
+      std::uint64_t{tree.reachable(roots)} * 4 < size * 3)
+    tree.compact(roots);
+  tree.release(snap->nodes, snap->children, snap->wraps);
+  // The room past the lists' ends goes back at once.
+  tarv_syntax::give_back_room(snap->nodes);
+  tarv_syntax::give_back_room(snap->children);
+  tarv_syntax::give_back_room(snap->wraps);
+
   // Each token's place; neighbouring tokens mostly share one.
   snap->places.emplace_back();  // 0: the empty span
   std::unordered_map<PlaceKey, std::uint32_t, PlaceKeyHash> places;
   PlaceKey last{};
   std::uint32_t last_place = 0;
-  snap->token_places.resize(spans.size());
   for (std::uint32_t t = 0; t < spans.size(); ++t) {
     const tarv_syntax::Span& s = spans.at(t);
     const PlaceKey key{s.file.data(), s.file.size(), s.expanded_from, s.included_from};
@@ -105,21 +101,11 @@ SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, Fi
       }
       last = key;
     }
-    snap->token_places[t] = last_place;
+    if (snap->place_runs.empty() || snap->place_runs.back().place != last_place)
+      snap->place_runs.push_back({t, last_place});
   }
+  snap->place_runs.shrink_to_fit();
 
-  // The arena, as it is: node ids stay. Attempts the parse gave up stay in it too, unreached;
-  // where they are many (much backtracking), only what the root reaches is kept. They are
-  // counted only where the tree's bound on them allows that many.
-  std::vector<tarv_syntax::NodeId> roots{root};
-  const std::uint64_t size = tree.size();
-  if (std::uint64_t{tree.kept_abandoned()} * 4 > size &&
-      std::uint64_t{tree.reachable(roots)} * 4 < size * 3)
-    tree.compact(roots);
-  tree.release(snap->nodes, snap->children, snap->wraps);
-  release_spare(snap->nodes);
-  release_spare(snap->children);
-  release_spare(snap->wraps);
   snap->root = roots.front();
   return ref;
 }

@@ -2,6 +2,7 @@
 // Python Node objects hold (a place in a snapshot, or a node made by a setter), and the
 // iterator's stack. Free of Python so that native tests can reach it.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +20,8 @@ namespace tarv_python {
 // its run of the child list, which ends where the next record's begins. A node over exactly one
 // node with that node's span is a wrapper record instead (8 bytes; its id has
 // tarv_syntax::kWrapBit set). Besides the records,
-// each token the nodes are anchored at has its place: the index of its span's file name and
-// links in the table of places (0: the empty span, which has neither). The arena may also
+// each token the nodes are anchored at has its place (kept by runs of tokens): the index of its
+// span's file name and links in the table of places (0: the empty span, which has neither). The arena may also
 // hold nodes that nothing reaches (attempts the parse gave up); the root never reaches them.
 // Never changed once built, and shared by every node value that points into it. Counts are
 // plain integers: values are only touched while the interpreter lock is held.
@@ -29,7 +30,13 @@ class TreeSnapshot {
   tarv_syntax::NodeRecs nodes;
   tarv_syntax::NodeIds children;            // node ids, each node's run in turn
   tarv_syntax::WrapRecs wraps;
-  std::vector<std::uint32_t> token_places;  // by anchor token
+  // The places of the tokens, by runs: the tokens from `first` up to the next run's first share
+  // `place` (a file's tokens between macro expansions are one run).
+  struct PlaceRun {
+    std::uint32_t first = 0;
+    std::uint32_t place = 0;
+  };
+  std::vector<PlaceRun> place_runs;
   std::uint32_t root = 0;
   // A span without its byte range: the file name (shared, one copy per file) and both link
   // chains. Tokens of the same place (every token of the main file) share one entry.
@@ -43,7 +50,11 @@ class TreeSnapshot {
   std::uint32_t end(std::uint32_t i) const noexcept { return span(i).end; }
   const SpanValue& place(std::uint32_t i) const noexcept {
     const std::uint32_t anchor = span(i).anchor;
-    return places[anchor == tarv_syntax::metadata::kNoAnchor ? 0 : token_places[anchor]];
+    if (anchor == tarv_syntax::metadata::kNoAnchor || place_runs.empty()) return places[0];
+    // The last run that starts at or before the anchor (the first starts at token 0).
+    const auto after = std::upper_bound(place_runs.begin(), place_runs.end(), anchor,
+                                        [](std::uint32_t a, const PlaceRun& r) { return a < r.first; });
+    return places[std::prev(after)->place];
   }
   std::uint32_t child_count(std::uint32_t i) const noexcept {
     if (tarv_syntax::is_wrap(i)) return 1;

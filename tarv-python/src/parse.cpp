@@ -78,7 +78,9 @@ binding::Ref parse(const ModuleState& st, binding::StrView src_arg, std::string 
     for (const pp::PreprocessorError& e : parsed.state->errors) errors.push_back(preprocessor_error_value(e, names));
     return to_python(st, ParserResultValue{ParserResultValue::PreprocessorErr{std::move(errors)}});
   }
-  // Recorded warnings are dropped: a parse shows its tree or its parse error only.
+  // Recorded warnings are dropped: a parse shows its tree or its parse error only. The tokens
+  // are read once more, for the snapshot's places: their unused room goes first.
+  parsed.tokens->give_back_room();
   return outcome_to_python(st, parsed.outcome);
 }
 

@@ -268,7 +268,9 @@ TextParse parse_text(std::string_view src, std::string_view file_name, const Mak
     // Packed as the preprocessor goes: its own list, three and a half times the size, is
     // never held whole.
     auto tokens = std::make_shared<parser::TokenList>();
-    tokens->reserve(src.size() / 5 * 2 + 16);  // as many as dense code has; unused room costs nothing
+    // As many as dense code has (unused room costs nothing); most code has fewer than one token
+    // for every ten bytes.
+    tokens->reserve(src.size() / 5 * 2 + 16, src.size() / 10);
     Sink sink(*tokens);
     if (pp::preprocess_into(source, *out.state, *out.cache, sink)) out.tokens = std::move(tokens);
     return out.state->stack_ran_out;

@@ -26,7 +26,11 @@ void MemoTable::insert_slow(std::uint32_t pos, const MemoEntry& e) {
   if (pos >= heads_.size()) [[unlikely]] {
     // Parses remember about one outcome for every two tokens: room for that at the first one
     // saves copying the entries as they grow (pages never written cost nothing).
-    if (entries_.capacity() == 0) entries_.reserve(positions_ / 2);
+    if (entries_.capacity() == 0) {
+      entries_.reserve(positions_ / 2);
+      // A design element's entries go when it ends: most parses write only the first pages.
+      tarv_syntax::expect_to_fill(entries_, positions_ / 16);
+    }
     heads_.resize(std::max<std::size_t>({pos + std::size_t{1}, heads_.size() * 2, 1024}), 0);
   }
   if (std::uint64_t{dropped_} + entries_.size() + 1 > 0xffffffffu) [[unlikely]]

@@ -26,11 +26,15 @@ TokenStream::TokenStream(std::unique_ptr<TokenList> owned, const TokenList* toke
       stack_limit_(current_thread_stack_limit()) {
   // Room for the bracket pairs up front: growing the list as the scan goes copied it over and
   // over (pages never written cost nothing).
+  // Only a window of a few thousand positions is written at a time: no huge pages.
   closers_.reserve(std::min<std::size_t>(tokens_.size() + 1, std::size_t{1} << 20));
+  tarv_syntax::expect_to_fill(closers_, 0);
   notes_.emplace_back();
   // Parses build about one and a half full records and as many wrappers per token; room for a
-  // few more saves copying the arena as it grows (pages never written cost nothing).
+  // few more saves copying the arena as it grows (pages never written cost nothing). Huge pages
+  // for what real code fills at least.
   tree_.reserve(tokens_.size() * 2 + 16, tokens_.size() * 2 + 16);
+  tree_.expect_to_fill(tokens_.size() + tokens_.size() / 4);
 }
 
 TokenStream::~TokenStream() = default;

@@ -70,7 +70,9 @@ void on_small_stack(F fn) {
 }
 
 TEST(TreeSnapshot, WalksLikeTheParsedTree) {
-  for (const char* src : {"a", "a + b * c", "f(x, y)[3] ? {a, b} : -c", "`define M(x) x * 2\na + `M(b)"}) {
+  for (const char* src : {"a", "a + b * c", "f(x, y)[3] ? {a, b} : -c", "`define M(x) x * 2\na + `M(b)",
+                          // Tokens of the file and of expansions in turn: a run of places each.
+                          "`define M(x) x\n`M(a) + b + `M(c) * d - `M(e)"}) {
     auto p = parse_expression(src);
     NodeIteratorValue it{{snapshot_of(*p)}};
     std::size_t count = 0;
@@ -113,6 +115,7 @@ TEST(TreeSnapshot, PlacesAreSharedAndNodesAreSmall) {
   EXPECT_EQ(p->out.tree.size(), 0u);  // taken over
   // Every token lies in the main file without links: one place besides the empty span.
   EXPECT_EQ(t.places.size(), 2u);
+  EXPECT_EQ(t.place_runs.size(), 1u);  // kept by runs of tokens, not per token
   EXPECT_LE(t.bytes(), (t.nodes.size() + t.wraps.size()) * 28 + 1024);
   // Every node but the root is the child of exactly one node (the arena was compacted): full
   // records and wrappers alike.

@@ -237,6 +237,13 @@ class Tree {
     wraps_.reserve(std::min<std::size_t>(wraps, kWrapBit - 1));  // wrap() checks the bound only when full
   }
 
+  // Huge pages only for the room `nodes` full records and as many wrappers fill (expect_to_fill).
+  void expect_to_fill(std::size_t nodes) const noexcept {
+    tarv_syntax::expect_to_fill(nodes_, nodes);
+    tarv_syntax::expect_to_fill(refs_, nodes);
+    tarv_syntax::expect_to_fill(wraps_, nodes);
+  }
+
   Mark mark() const noexcept { return {size(), wrap_count()}; }
   // Drops the nodes built after `m`, but none below the floor.
   void rewind(Mark m) {

@@ -67,8 +67,14 @@ class TokenList {
     std::uint32_t last_origin_ = 0;
     bool any_ = false;
   };
-  // Room for `n` tokens, reserved before packing.
-  void reserve(std::size_t n) { tokens_.reserve(n); }
+  // Room for `n` tokens, reserved before packing, of which `expected` are expected (huge pages
+  // only for those: tarv_syntax::expect_to_fill).
+  void reserve(std::size_t n, std::size_t expected) {
+    tokens_.reserve(n);
+    tarv_syntax::expect_to_fill(tokens_, expected);
+  }
+  // Gives the room reserved past the tokens back to the system (the list stays as it is).
+  void give_back_room() const noexcept { tarv_syntax::give_back_room(tokens_); }
 
   TokenList(TokenList&&) noexcept = default;
   TokenList& operator=(TokenList&&) noexcept = default;

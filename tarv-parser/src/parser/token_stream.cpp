@@ -2,6 +2,7 @@
 #include "tarv_parser/parser/token_stream.hpp"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,21 @@ TokenStream::TokenStream(std::unique_ptr<TokenList> owned, const TokenList* toke
 
 TokenStream::~TokenStream() = default;
 
+namespace {
+// What a token does to bracket pairs, by kind: most do nothing, which one look-up says.
+enum class BracketRole : std::uint8_t { None, Opens, Closes };
+constexpr auto kBracketRoles = [] {
+  std::array<BracketRole, lexer::tokens::kTokenKindCount> t{};
+  for (const TokenKind k : {TokenKind::Paren, TokenKind::Bracket, TokenKind::Brace}) t[static_cast<std::size_t>(k)] = BracketRole::Opens;
+  for (const TokenKind k : {TokenKind::EParen, TokenKind::EBracket, TokenKind::EBrace})
+    t[static_cast<std::size_t>(k)] = BracketRole::Closes;
+  return t;
+}();
+constexpr TokenKind opener_of(TokenKind closer) noexcept {
+  return closer == TokenKind::EParen ? TokenKind::Paren : closer == TokenKind::EBracket ? TokenKind::Bracket : TokenKind::Brace;
+}
+}  // namespace
+
 std::uint32_t TokenStream::find_closer(std::uint32_t i) {
   if (i < closers_from_) return kUnclosed;  // before the window: no rule looks there again
   const std::uint32_t size = static_cast<std::uint32_t>(tokens_.size());
@@ -48,17 +64,16 @@ std::uint32_t TokenStream::find_closer(std::uint32_t i) {
     if (stop > closers_from_) closers_.resize(stop - closers_from_, kUnclosed);
     for (std::uint32_t at = closers_to_; at < stop; ++at) {
       const TokenKind k = tokens_[at].kind;
-      if (k == TokenKind::Paren || k == TokenKind::Bracket || k == TokenKind::Brace) {
+      const BracketRole role = kBracketRoles[static_cast<std::size_t>(k)];
+      if (role == BracketRole::None) [[likely]]
+        continue;
+      if (role == BracketRole::Opens) {
         open_.push_back(at);
         continue;
       }
-      const TokenKind opener = k == TokenKind::EParen     ? TokenKind::Paren
-                               : k == TokenKind::EBracket ? TokenKind::Bracket
-                               : k == TokenKind::EBrace   ? TokenKind::Brace
-                                                          : TokenKind::Error;
       // A closer of another kind than the innermost open bracket closes
       // nothing: pairs inside any well-nested stretch come out the same.
-      if (opener == TokenKind::Error || open_.empty() || tokens_[open_.back()].kind != opener) continue;
+      if (open_.empty() || tokens_[open_.back()].kind != opener_of(k)) continue;
       if (open_.back() >= closers_from_) closers_[open_.back() - closers_from_] = at;
       open_.pop_back();
     }

@@ -84,7 +84,13 @@ SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, Fi
   std::unordered_map<PlaceKey, std::uint32_t, PlaceKeyHash> places;
   PlaceKey last{};
   std::uint32_t last_place = 0;
+  // Tokens of one origin (a file, or one macro expansion) share its file name and links: the
+  // span is looked at only where the origin changes.
+  std::uint32_t last_origin = ~std::uint32_t{0};
   for (std::uint32_t t = 0; t < spans.size(); ++t) {
+    const std::uint32_t origin = spans.place(t).origin;
+    if (origin == last_origin) continue;  // the same place as the token before
+    last_origin = origin;
     const tarv_syntax::Span& s = spans.at(t);
     const PlaceKey key{s.file.data(), s.file.size(), s.expanded_from, s.included_from};
     if (!(key == last)) {

@@ -82,7 +82,6 @@ SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, Fi
   // Each token's place; neighbouring tokens mostly share one.
   snap->places.emplace_back();  // 0: the empty span
   std::unordered_map<PlaceKey, std::uint32_t, PlaceKeyHash> places;
-  PlaceKey last{};
   std::uint32_t last_place = 0;
   // Tokens of one origin (a file, or one macro expansion) share its file name and links: the
   // span is looked at only where the origin changes.
@@ -92,20 +91,17 @@ SnapshotRef build_snapshot(tarv_syntax::Tree& tree, tarv_syntax::NodeId root, Fi
     if (origin == last_origin) continue;  // the same place as the token before
     last_origin = origin;
     const tarv_syntax::Span& s = spans.at(t);
-    const PlaceKey key{s.file.data(), s.file.size(), s.expanded_from, s.included_from};
-    if (!(key == last)) {
-      if (s.file.empty() && !s.expanded_from && !s.included_from) {
-        last_place = 0;
-      } else {
-        auto [it, added] = places.try_emplace(key, static_cast<std::uint32_t>(snap->places.size()));
-        if (added) {
-          SpanValue v = span_value(s, names);
-          v.start = v.end = 0;
-          snap->places.push_back(std::move(v));
-        }
-        last_place = it->second;
+    if (s.file.empty() && !s.expanded_from && !s.included_from) {
+      last_place = 0;
+    } else {
+      const PlaceKey key{s.file.data(), s.file.size(), s.expanded_from, s.included_from};
+      auto [it, added] = places.try_emplace(key, static_cast<std::uint32_t>(snap->places.size()));
+      if (added) {
+        SpanValue v = span_value(s, names);
+        v.start = v.end = 0;
+        snap->places.push_back(std::move(v));
       }
-      last = key;
+      last_place = it->second;
     }
     if (snap->place_runs.empty() || snap->place_runs.back().place != last_place)
       snap->place_runs.push_back({t, last_place});

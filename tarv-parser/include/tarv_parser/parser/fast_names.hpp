@@ -28,12 +28,15 @@ inline std::optional<TokenKind> fast_second(const TokenStream& s) {
   return s.tokens()[s.position() + 1].kind;
 }
 
+// Whether a token of kind `k` is an identifier.
+constexpr bool is_identifier(TokenKind k) noexcept { return k == K::SimpleIdentifier || k == K::EscapedIdentifier; }
+
 // What identifier_parser builds of the next token, numbered as it numbers
 // them, or nothing for a token that is no identifier.
 inline std::optional<Piece> identifier_leaf(TokenStream& s) {
   if (s.remaining() == 0) return std::nullopt;
   const TokenKind k = s.tokens()[s.position()].kind;
-  if (k != K::SimpleIdentifier && k != K::EscapedIdentifier) return std::nullopt;
+  if (!is_identifier(k)) return std::nullopt;
   return leaf(s, NodeKind::Identifier, k == K::SimpleIdentifier ? 0 : 1);
 }
 
@@ -70,8 +73,7 @@ inline std::optional<Piece> fast_lone_name(TokenStream& s) {
 inline bool dotted_name_ahead(const TokenStream& s) {
   if (s.remaining() < 4 || !s.may_prune()) return false;
   const ParserToken* t = s.tokens().data() + s.position();
-  const auto is_name = [](TokenKind k) { return k == K::SimpleIdentifier || k == K::EscapedIdentifier; };
-  if (!is_name(t[0].kind) || t[1].kind != K::Period || !is_name(t[2].kind) || may_extend_name(t[3].kind))
+  if (!is_identifier(t[0].kind) || t[1].kind != K::Period || !is_identifier(t[2].kind) || may_extend_name(t[3].kind))
     return false;
   s.reached_here();  // where the long way would have stood
   return true;

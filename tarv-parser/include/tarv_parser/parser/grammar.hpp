@@ -424,33 +424,44 @@ struct RuleCall<NodePart<CallPart<F>>> {
   static constexpr bool value = true;
   static const void* of(const NodePart<CallPart<F>>& p) noexcept { return first::key_of(std::get<0>(p.parts).fn); }
 };
+
+// A choice whose alternatives hold two rule calls or more looks up which alternatives may start
+// at the next token, so that the fast pass refuses the others without calling them (as their
+// gates would): `Ps` are the alternatives' part types.
+template <class... Ps>
+inline constexpr bool kDispatches =
+    sizeof...(Ps) <= 64 && (std::size_t{0} + ... + std::size_t{RuleCall<Ps>::value}) >= 2;
+// The alternatives of `choice` that may be tried at the next token, bit i for alternative i.
+template <class Choice, class... Ps>
+std::uint64_t admitted_alternatives(const Choice* choice, const TokenStream& s) {
+  if constexpr (kDispatches<Ps...>) {
+    if (s.may_refuse_at_once())
+      return first::choices().admitted(choice, &first::kChoiceTag<Choice>, first::gate_index(s));
+  }
+  return ~std::uint64_t{0};
+}
+// While the analysis reads the rule in place: which rule each alternative of `choice` calls.
+template <class Choice, class... Ps>
+void record_alternatives(const Choice* choice, const first::FirstCx& cx, const Ps&... parts) {
+  if constexpr (kDispatches<Ps...>) {
+    if (cx.records_choices()) {
+      const std::array<const void*, sizeof...(Ps)> calls{RuleCall<Ps>::of(parts)...};
+      first::record_choice(choice, &first::kChoiceTag<Choice>, calls);
+    }
+  }
+}
 }  // namespace detail
 
 template <class... Ps>
 struct AltPart : Part {
   std::tuple<Ps...> alternatives;
-  // A choice with two rule calls or more looks up which alternatives may start at the next
-  // token, so that the fast pass refuses the others without calling them.
-  static constexpr bool kDispatches =
-      sizeof...(Ps) <= 64 && (std::size_t{0} + ... + std::size_t{detail::RuleCall<Ps>::value}) >= 2;
   Result<Piece> operator()(TokenStream& s) const {
     using R = std::invoke_result_t<const std::tuple_element_t<0, std::tuple<Ps...>>&, TokenStream&>;
-    std::uint64_t admitted = ~std::uint64_t{0};
-    if constexpr (kDispatches) {
-      if (s.may_refuse_at_once())
-        admitted = first::choices().admitted(this, &first::kChoiceTag<AltPart>, first::gate_index(s));
-    }
-    return combinators::detail::alt_all<R>(s, alternatives, admitted, std::index_sequence_for<Ps...>{});
+    return combinators::detail::alt_all<R>(s, alternatives, detail::admitted_alternatives<AltPart, Ps...>(this, s),
+                                           std::index_sequence_for<Ps...>{});
   }
   first::FirstSet first(const first::FirstCx& cx) const {
-    if constexpr (kDispatches) {
-      if (cx.records_choices()) {
-        const std::array<const void*, sizeof...(Ps)> calls = std::apply(
-            [](const Ps&... a) { return std::array<const void*, sizeof...(Ps)>{detail::RuleCall<Ps>::of(a)...}; },
-            alternatives);
-        first::record_choice(this, &first::kChoiceTag<AltPart>, calls);
-      }
-    }
+    std::apply([&](const Ps&... a) { detail::record_alternatives(this, cx, a...); }, alternatives);
     return detail::first_of_alt(alternatives, cx);
   }
 };

@@ -160,7 +160,7 @@ std::optional<Piece> fast_operand(TokenStream& s) {
 std::optional<Piece> fast_selected_name(TokenStream& s) {
   if (s.remaining() < 3 || !s.may_prune()) return std::nullopt;
   const ParserToken* t = s.tokens().data() + s.position();
-  if ((t[0].kind != K::SimpleIdentifier && t[0].kind != K::EscapedIdentifier) || t[1].kind != K::Bracket)
+  if (!is_identifier(t[0].kind) || t[1].kind != K::Bracket)
     return std::nullopt;
   s.reached_here();  // where the long way would have stood
   const Checkpoint cp = s.checkpoint();

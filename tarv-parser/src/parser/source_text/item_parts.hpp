@@ -1,6 +1,5 @@
 // Parts shared by the item rules of design elements, classes and packages.
 #pragma once
-#include <array>
 #include <tuple>
 #include <utility>
 
@@ -31,16 +30,10 @@ constexpr auto form(V variant, T&& part) {
 template <class... Forms>
 struct AttributedChoice : Part {
   std::tuple<Forms...> forms;
-  static constexpr bool kDispatches =
-      sizeof...(Forms) <= 64 &&
-      (std::size_t{0} + ... + std::size_t{grammar::detail::RuleCall<decltype(Forms::part)>::value}) >= 2;
   Result<Piece> operator()(TokenStream& s) const {
     TARV_TRY(attrs, attribute_instance_vec_parser(s));
-    std::uint64_t admitted = ~std::uint64_t{0};
-    if constexpr (kDispatches) {
-      if (s.may_refuse_at_once())
-        admitted = first::choices().admitted(this, &first::kChoiceTag<AttributedChoice>, first::gate_index(s));
-    }
+    const std::uint64_t admitted =
+        grammar::detail::admitted_alternatives<AttributedChoice, decltype(Forms::part)...>(this, s);
     return std::apply(
         [&](const auto&... f) {
           const auto each = std::make_tuple([&](TokenStream& st) -> Result<Piece> {
@@ -54,17 +47,7 @@ struct AttributedChoice : Part {
         forms);
   }
   first::FirstSet first(const first::FirstCx& cx) const {
-    if constexpr (kDispatches) {
-      if (cx.records_choices()) {
-        const std::array<const void*, sizeof...(Forms)> calls = std::apply(
-            [](const Forms&... f) {
-              return std::array<const void*, sizeof...(Forms)>{
-                  grammar::detail::RuleCall<decltype(Forms::part)>::of(f.part)...};
-            },
-            forms);
-        first::record_choice(this, &first::kChoiceTag<AttributedChoice>, calls);
-      }
-    }
+    std::apply([&](const Forms&... f) { grammar::detail::record_alternatives(this, cx, f.part...); }, forms);
     first::FirstSet r = cx.of(first::key_of(&attribute_instance_vec_parser));
     first::FirstSet either;
     std::apply([&](const auto&... f) { (either.unite(grammar::detail::first_of(f.part, cx)), ...); }, forms);

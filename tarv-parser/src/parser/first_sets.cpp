@@ -98,10 +98,12 @@ const Analysis& analysis() {
     a->set_records_choices(false);
     // Per choice and gate index, the alternatives that may start there: a call of a gated rule
     // only where its gate admits the token, anything else everywhere.
-    std::vector<ChoiceTable::Choice> tables;
+    // One row buffer for every choice: the table keeps only each choice's distinct rows.
+    a->choices.reserve(recorded_choices().size());
+    std::vector<std::uint64_t> admitted(kTokenKindCount + 1);
     for (const auto& [choice, calls] : recorded_choices()) {
       if (calls.size() > 64) continue;
-      std::vector<std::uint64_t> admitted(kTokenKindCount + 1, 0);
+      std::fill(admitted.begin(), admitted.end(), 0);
       bool refuses = false;
       for (std::size_t j = 0; j < calls.size(); ++j) {
         const std::uint64_t bit = std::uint64_t{1} << j;
@@ -115,9 +117,8 @@ const Analysis& analysis() {
         for (std::size_t k = gate->admits._Find_first(); k <= kTokenKindCount; k = gate->admits._Find_next(k))
           admitted[k] |= bit;
       }
-      if (refuses) tables.push_back({choice.first, choice.second, std::move(admitted)});
+      if (refuses) a->choices.add(choice.first, choice.second, admitted);
     }
-    a->choices.build(tables);
     recorded_choices().clear();  // the table holds what is needed of them
     for (std::size_t i = 0; i < all.size(); ++i) all[i]->set_gate(&a->gates[i]);
     g_choice_table.store(&a->choices, std::memory_order_release);
@@ -127,6 +128,52 @@ const Analysis& analysis() {
 }
 
 }  // namespace
+
+// Alternatives: either may start.
+void FirstSet::unite(const FirstSet& o) {
+  tokens |= o.tokens;
+  nullable |= o.nullable;
+  any |= o.any;
+  take_moves(o);
+}
+
+// Sequence: `o` starts the whole only where this part may be empty.
+void FirstSet::then(const FirstSet& o) {
+  take_moves(o);
+  if (!nullable) return;
+  tokens |= o.tokens;
+  any |= o.any;
+  nullable = o.nullable;
+}
+
+// What `o` takes and may skip, without its start.
+void FirstSet::take_moves(const FirstSet& o) {
+  moves |= o.moves;
+  moves_any |= o.moves_any;
+  pruned |= o.pruned;
+  pruned_any |= o.pruned_any;
+}
+
+// What the fast pass may skip in a part that runs `o`: what `o` takes.
+void FirstSet::skips(const FirstSet& o) {
+  pruned |= o.moves;
+  pruned_any |= o.moves_any;
+}
+
+FirstSet sequence(std::span<FirstSet> sets, std::span<const bool> pruning) {
+  // From the last part back: what the parts after each refusal take is what it skips.
+  FirstSet after;
+  for (std::size_t j = sets.size(); j-- > 0;) {
+    if (pruning[j]) {
+      sets[j].pruned_any = false;
+      sets[j].skips(after);
+    }
+    after.take_moves(sets[j]);
+  }
+  FirstSet r = FirstSet::empty();
+  for (const FirstSet& f : sets) r.then(f);
+  return r;
+}
 
 Registration::Registration(const void* fn, ComputeFn compute, const char* name, bool gated)
     : fn_(fn), compute_(compute), name_(name), gated_(gated) {
@@ -142,9 +189,14 @@ void record_choice(const void* choice, const void* tag, std::span<const void* co
 }
 
 void ChoiceTable::build(const std::vector<Choice>& choices) {
+  reserve(choices.size());
+  for (const auto& [choice, tag, admitted] : choices) add(choice, tag, admitted);
+}
+
+void ChoiceTable::reserve(std::size_t choices) {
   std::size_t size = 1;
   unsigned bits = 0;
-  while (size < 2 * choices.size()) {
+  while (size < 2 * choices) {
     size *= 2;
     ++bits;
   }
@@ -152,30 +204,31 @@ void ChoiceTable::build(const std::vector<Choice>& choices) {
   mask_ = size - 1;
   shift_ = 64 - (bits ? bits : 1);
   rows_of_.clear();
+  rows_of_.reserve(choices * (kTokenKindCount + 1));
   rows_.clear();
-  for (const auto& [choice, tag, admitted] : choices) {
-    Slot e{reinterpret_cast<std::uintptr_t>(choice), tag, static_cast<std::uint32_t>(rows_of_.size()),
-           static_cast<std::uint32_t>(rows_.size())};
-    // The distinct rows of a choice are few (its alternatives start with few kinds each).
-    std::vector<std::uint64_t> distinct;
-    for (const std::uint64_t row : admitted) {
-      auto it = std::find(distinct.begin(), distinct.end(), row);
-      if (it == distinct.end()) {
-        if (distinct.size() == 255) break;
-        distinct.push_back(row);
-        it = distinct.end() - 1;
+}
+
+void ChoiceTable::add(const void* address, const void* tag, std::span<const std::uint64_t> admitted) {
+  Slot e{reinterpret_cast<std::uintptr_t>(address), tag, static_cast<std::uint32_t>(rows_of_.size()),
+         static_cast<std::uint32_t>(rows_.size())};
+  // The distinct rows of a choice are few (its alternatives start with few kinds each).
+  std::vector<std::uint64_t> distinct;
+  for (const std::uint64_t row : admitted) {
+    auto it = std::find(distinct.begin(), distinct.end(), row);
+    if (it == distinct.end()) {
+      if (distinct.size() == 255) {  // too many distinct rows: no table
+        rows_of_.resize(e.kinds);
+        return;
       }
-      rows_of_.push_back(static_cast<std::uint8_t>(it - distinct.begin()));
+      distinct.push_back(row);
+      it = distinct.end() - 1;
     }
-    if (rows_of_.size() - e.kinds != admitted.size()) {  // too many distinct rows: no table
-      rows_of_.resize(e.kinds);
-      continue;
-    }
-    rows_.insert(rows_.end(), distinct.begin(), distinct.end());
-    std::size_t i = slot_of(e.key);
-    while (slots_[i].key != 0) i = (i + 1) & mask_;
-    slots_[i] = e;
+    rows_of_.push_back(static_cast<std::uint8_t>(it - distinct.begin()));
   }
+  rows_.insert(rows_.end(), distinct.begin(), distinct.end());
+  std::size_t i = slot_of(e.key);
+  while (slots_[i].key != 0) i = (i + 1) & mask_;
+  slots_[i] = e;
 }
 
 const Gate& Registration::analysed_gate() const {

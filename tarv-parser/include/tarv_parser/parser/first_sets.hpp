@@ -24,6 +24,8 @@ namespace tarv_parser::parser::first {
 using lexer::tokens::kTokenKindCount;
 using lexer::tokens::TokenKind;
 
+// Its operations are defined out of line: the analysis runs once per process, and its code is kept
+// small (inlined, they would be copied into every rule's analysis).
 struct FirstSet {
   std::bitset<kTokenKindCount> tokens;
   bool nullable = false;  // may succeed consuming nothing
@@ -67,34 +69,19 @@ struct FirstSet {
     return f;
   }
   // Alternatives: either may start.
-  void unite(const FirstSet& o) {
-    tokens |= o.tokens;
-    nullable |= o.nullable;
-    any |= o.any;
-    take_moves(o);
-  }
+  void unite(const FirstSet& o);
   // Sequence: `o` starts the whole only where this part may be empty.
-  void then(const FirstSet& o) {
-    take_moves(o);
-    if (!nullable) return;
-    tokens |= o.tokens;
-    any |= o.any;
-    nullable = o.nullable;
-  }
+  void then(const FirstSet& o);
   // What `o` takes and may skip, without its start.
-  void take_moves(const FirstSet& o) {
-    moves |= o.moves;
-    moves_any |= o.moves_any;
-    pruned |= o.pruned;
-    pruned_any |= o.pruned_any;
-  }
+  void take_moves(const FirstSet& o);
   // What the fast pass may skip in a part that runs `o`: what `o` takes.
-  void skips(const FirstSet& o) {
-    pruned |= o.moves;
-    pruned_any |= o.moves_any;
-  }
+  void skips(const FirstSet& o);
   bool operator==(const FirstSet&) const = default;
 };
+
+// The set of parts run in order, given each part's set and whether the part is a refusal of
+// the fast pass (it skips what the parts after it take).
+FirstSet sequence(std::span<FirstSet> sets, std::span<const bool> pruning);
 
 class FirstCx;
 using ComputeFn = FirstSet (*)(const FirstCx&);
@@ -180,6 +167,10 @@ class ChoiceTable {
     std::vector<std::uint64_t> admitted;  // per gate index
   };
   void build(const std::vector<Choice>& choices);
+  // Room for `choices` choices, then each added with its rows per gate index (a choice whose
+  // rows are too many to keep tries every alternative): the analysis adds one at a time.
+  void reserve(std::size_t choices);
+  void add(const void* address, const void* tag, std::span<const std::uint64_t> admitted);
 
  private:
   struct Slot {

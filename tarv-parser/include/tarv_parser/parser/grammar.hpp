@@ -145,8 +145,9 @@ TARV_GRAMMAR_INLINE Result<Piece> as_group(const P& p, TokenStream& s) {
 }
 
 // The first set of a part: its own when it says, anything when it cannot.
+// Not inlined: one function per part type, shared by every rule that uses the part.
 template <class P>
-first::FirstSet first_of(const P& p, const first::FirstCx& cx) {
+[[gnu::noinline]] first::FirstSet first_of(const P& p, const first::FirstCx& cx) {
   if constexpr (requires { p.first(cx); }) return p.first(cx);
   else return first::FirstSet::unknown();
 }
@@ -157,31 +158,16 @@ constexpr bool is_pruning_site() {
   else return false;
 }
 
-// The first set of parts run in order.
+// The first set of parts run in order: each part's set, then one out-of-line fold (the
+// analysis runs once, so its code is kept small rather than fast).
 template <class Tuple>
 first::FirstSet first_of_seq(const Tuple& parts, const first::FirstCx& cx) {
-  constexpr std::size_t n = std::tuple_size_v<Tuple>;
-  std::array<first::FirstSet, n> sets;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    ((sets[I] = first_of(std::get<I>(parts), cx)), ...);
-  }(std::make_index_sequence<n>{});
-  // From the last part back: what the parts after each refusal take is what it skips.
-  first::FirstSet after;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (
-        [&] {
-          constexpr std::size_t j = n - 1 - I;
-          if constexpr (is_pruning_site<std::tuple_element_t<j, Tuple>>()) {
-            sets[j].pruned_any = false;
-            sets[j].skips(after);
-          }
-          after.take_moves(sets[j]);
-        }(),
-        ...);
-  }(std::make_index_sequence<n>{});
-  first::FirstSet r = first::FirstSet::empty();
-  for (const first::FirstSet& f : sets) r.then(f);
-  return r;
+  if constexpr (std::tuple_size_v<Tuple> == 0) return first::FirstSet::empty();
+  else return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    std::array<first::FirstSet, sizeof...(I)> sets{first_of(std::get<I>(parts), cx)...};
+    static constexpr bool pruning[] = {is_pruning_site<std::tuple_element_t<I, Tuple>>()...};
+    return first::sequence(sets, pruning);
+  }(std::make_index_sequence<std::tuple_size_v<Tuple>>{});
 }
 template <class Tuple>
 first::FirstSet first_of_alt(const Tuple& parts, const first::FirstCx& cx) {

@@ -145,3 +145,27 @@ def test_bad_error_tables_fail(tmp_path, table, message):
     r = run_errors(tmp_path, table)
     assert r.returncode != 0
     assert message in r.stderr
+
+
+def run_hot_code(tmp_path, table):
+    path, out = tmp_path / "hot.txt", tmp_path / "hot.ld"
+    path.write_text(table)
+    r = subprocess.run([sys.executable, str(REPO / "codegen" / "gen_hot_code.py"), str(path), str(out)],
+                       capture_output=True, text=True)
+    return r, out
+
+
+def test_hot_code_script(tmp_path):
+    r, out = run_hot_code(tmp_path, "# comment\n_ZN1a1bEv\n_Z1fv.part.0\n")
+    assert r.returncode == 0, r.stderr
+    script = out.read_text()
+    # Listed functions in their order, then the analysis by pattern, after the rest of the code.
+    assert script.index("*(.text._ZN1a1bEv)") < script.index("*(.text._Z1fv.part.0)") < script.index("FirstCx")
+    assert script.rstrip().endswith("INSERT AFTER .text;")
+
+
+@pytest.mark.parametrize("name", ["_Z1f*", "a b", "_Z1f)", "_ZN1a\t1bEv"])
+def test_hot_code_refuses_what_is_no_function_name(tmp_path, name):
+    r, out = run_hot_code(tmp_path, f"_ZN1a1bEv\n{name}\n")
+    assert r.returncode != 0 and "hot.txt:2: expected one mangled function name" in r.stderr
+    assert not out.exists()

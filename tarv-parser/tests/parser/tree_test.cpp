@@ -222,6 +222,47 @@ TEST(Pages, LargeListsKeepTheirContents) {
   EXPECT_EQ(v.back(), (n - 1) * 7u);
 }
 
+// A large list's block is kept when the list goes, and the next list of its size or less takes
+// it (a smaller one gives the block's tail back); blocks are kept within the bound, the oldest
+// given back first, and none larger than the bound. Sanitizer builds take blocks from the heap
+// and keep none.
+TEST(Pages, BlocksOfLargeListsAreKeptWithinTheBound) {
+  using Bytes = std::vector<std::uint8_t, tarv_syntax::LargeAllocator<std::uint8_t>>;
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  const auto kept = [] { return tarv_syntax::kept_block_bytes(); };
+  const std::size_t before = kept();
+  const std::uint8_t* first = nullptr;
+  {
+    Bytes a(5 * kMiB, 1);
+    first = a.data();
+  }
+  if (kept() == before) GTEST_SKIP() << "blocks come from the heap in this build";
+  EXPECT_EQ(kept() - before, 6 * kMiB);  // whole huge pages
+  {
+    Bytes b(3 * kMiB + 5, 2);
+    EXPECT_EQ(b.data(), first);
+    EXPECT_EQ(kept(), before);
+    for (std::size_t i = 0; i < b.size(); i += 4093) ASSERT_EQ(b[i], 2);
+    EXPECT_EQ(b.back(), 2);
+  }
+  EXPECT_EQ(kept() - before, 4 * kMiB);
+  {
+    std::vector<Bytes> many(40);
+    for (Bytes& m : many) m.reserve(3 * kMiB);  // room only: nothing written
+  }
+  EXPECT_LE(kept(), tarv_syntax::kReusedAtMost);
+  EXPECT_GE(kept(), tarv_syntax::kReusedAtMost - 4 * kMiB);
+  const std::size_t full = kept();
+  {
+    Bytes huge;
+    huge.reserve(tarv_syntax::kReusedAtMost + kMiB);
+  }
+  EXPECT_EQ(kept(), full);
+  // Small lists come from the heap and are never kept.
+  { Bytes small(tarv_syntax::kReusedFrom - 1, 3); }
+  EXPECT_EQ(kept(), full);
+}
+
 // Deep chains built between floors and rewinds keep their shape through compaction.
 TEST(Tree, ChainsAcrossFloorsAndRewinds) {
   Tree t;

@@ -1,7 +1,9 @@
 // Large lists on huge pages.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
 
 namespace tarv_syntax {
 
@@ -32,7 +34,22 @@ void give_back_room(const V& v) noexcept {
   give_back_pages(v.data() + v.size(), v.data() + v.capacity());
 }
 
-// Allocates like std::allocator, asking for huge pages for a large list.
+// Blocks for large lists, of at least kReusedFrom bytes: taken from the ones earlier lists gave
+// back where one fits, else from the system. A parse's lists are large and short-lived, and
+// memory fresh from the system costs a page fault and the zeroing of each page at first write
+// (more than a fifth of a large parse's time); the next parse writes into pages the last one
+// already has. At most kReusedAtMost bytes of blocks are kept (the oldest go back first), and
+// the system may take back their pages under memory pressure. Sanitizer builds allocate from
+// the heap, where the sanitizers watch every block.
+inline constexpr std::size_t kReusedFrom = std::size_t{256} << 10;
+inline constexpr std::size_t kReusedAtMost = std::size_t{64} << 20;
+void* allocate_block(std::size_t bytes);
+void free_block(void* p, std::size_t bytes) noexcept;
+// The bytes of blocks kept for reuse (for tests).
+std::size_t kept_block_bytes() noexcept;
+
+// Allocates like std::allocator, asking for huge pages for a large list and reusing the blocks
+// of earlier large lists.
 template <class T>
 struct LargeAllocator : std::allocator<T> {
   template <class U>
@@ -43,9 +60,15 @@ struct LargeAllocator : std::allocator<T> {
   template <class U>
   LargeAllocator(const LargeAllocator<U>&) noexcept {}
   T* allocate(std::size_t n) {
-    T* p = std::allocator<T>::allocate(n);
-    advise_huge_pages(p, n * sizeof(T));
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+    const std::size_t bytes = n * sizeof(T);
+    T* p = bytes >= kReusedFrom ? static_cast<T*>(allocate_block(bytes)) : std::allocator<T>::allocate(n);
+    advise_huge_pages(p, bytes);
     return p;
+  }
+  void deallocate(T* p, std::size_t n) noexcept {
+    if (n * sizeof(T) >= kReusedFrom) free_block(p, n * sizeof(T));
+    else std::allocator<T>::deallocate(p, n);
   }
 };
 

@@ -118,10 +118,11 @@ class PreprocessorState {
   static constexpr std::uint64_t kDefaultExpansionBudget = std::uint64_t{1} << 24;
 
   // While set, the outermost run's output list (`sink_list`) goes to `sink` whenever it holds
-  // kSinkPiece tokens, and is emptied; nothing reads that list back meanwhile.
+  // kSinkPiece tokens, and is emptied; nothing reads that list back meanwhile. A piece (14 KiB)
+  // is still in the first-level cache when the sink reads it.
   TokenSink* sink = nullptr;
   const std::vector<SpannedToken>* sink_list = nullptr;
-  static constexpr std::size_t kSinkPiece = 4096;
+  static constexpr std::size_t kSinkPiece = 256;
 
   // Set once a nested run was refused for want of stack (not for its depth): a caller that
   // preprocessed on a short stack may try again on a longer one.

@@ -247,11 +247,11 @@ TEST(Pages, BlocksOfLargeListsAreKeptWithinTheBound) {
   }
   EXPECT_EQ(kept() - before, 4 * kMiB);
   {
-    std::vector<Bytes> many(40);
-    for (Bytes& m : many) m.reserve(3 * kMiB);  // room only: nothing written
+    std::vector<Bytes> many(tarv_syntax::kReusedAtMost / (16 * kMiB) + 4);
+    for (Bytes& m : many) m.reserve(16 * kMiB);  // room only: nothing written
   }
   EXPECT_LE(kept(), tarv_syntax::kReusedAtMost);
-  EXPECT_GE(kept(), tarv_syntax::kReusedAtMost - 4 * kMiB);
+  EXPECT_GE(kept(), tarv_syntax::kReusedAtMost - 16 * kMiB);
   const std::size_t full = kept();
   {
     Bytes huge;

@@ -38,11 +38,12 @@ void give_back_room(const V& v) noexcept {
 // back where one fits, else from the system. A parse's lists are large and short-lived, and
 // memory fresh from the system costs a page fault and the zeroing of each page at first write
 // (more than a fifth of a large parse's time); the next parse writes into pages the last one
-// already has. At most kReusedAtMost bytes of blocks are kept (the oldest go back first), and
-// the system may take back their pages under memory pressure. Sanitizer builds allocate from
-// the heap, where the sanitizers watch every block.
+// already has. At most kReusedAtMost bytes of blocks are kept (the oldest go back first; about
+// what a parse of 16 MB uses, a quarter of that where addresses are 32 bits), and the system
+// may take back their pages under memory pressure. Sanitizer builds allocate from the heap,
+// where the sanitizers watch every block.
 inline constexpr std::size_t kReusedFrom = std::size_t{256} << 10;
-inline constexpr std::size_t kReusedAtMost = std::size_t{64} << 20;
+inline constexpr std::size_t kReusedAtMost = std::size_t{sizeof(void*) >= 8 ? 256 : 64} << 20;
 void* allocate_block(std::size_t bytes);
 void free_block(void* p, std::size_t bytes) noexcept;
 // The bytes of blocks kept for reuse (for tests).

@@ -49,13 +49,76 @@ struct Analysis final : FirstCx {
   FirstSet unknown = FirstSet::unknown();
   ChoiceTable choices;
 
+  // Which rules read each rule's set, and the rule being analysed (its reads are noted).
+  mutable std::vector<std::vector<std::uint32_t>> readers;
+  std::uint32_t reading = kNone;
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+
   void set_records_choices(bool on) noexcept { records_choices_ = on; }
 
   const FirstSet& of(const void* fn) const override {
     auto it = index.find(fn);
-    return it == index.end() ? unknown : sets[it->second];
+    if (it == index.end()) return unknown;
+    if (reading != kNone) {
+      std::vector<std::uint32_t>& r = readers[it->second];
+      if (r.empty() || r.back() != reading) r.push_back(reading);
+    }
+    return sets[it->second];
   }
 };
+
+// The strongly connected groups of the graph in which each rule reads the rules it names (Tarjan's
+// algorithm, without recursion): a group comes after every group it reads, and its rules come in
+// the order they leave the algorithm's stack, those read first as far as the cycles allow (a
+// group then holds still in fewer passes). `readers[j]` lists the rules that read rule j.
+std::vector<std::vector<std::uint32_t>> read_first_groups(const std::vector<std::vector<std::uint32_t>>& readers) {
+  const std::uint32_t n = static_cast<std::uint32_t>(readers.size());
+  std::vector<std::vector<std::uint32_t>> reads(n);
+  for (std::uint32_t j = 0; j < n; ++j)
+    for (const std::uint32_t r : readers[j])
+      if (reads[r].empty() || reads[r].back() != j) reads[r].push_back(j);
+  constexpr std::uint32_t kUnseen = 0xffffffffu;
+  std::vector<std::uint32_t> order(n, kUnseen), low(n, 0), stack;
+  std::vector<bool> on_stack(n, false);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;  // (rule, next of its reads)
+  std::vector<std::vector<std::uint32_t>> groups;
+  std::uint32_t next_order = 0;
+  for (std::uint32_t root = 0; root < n; ++root) {
+    if (order[root] != kUnseen) continue;
+    calls.push_back({root, 0});
+    order[root] = low[root] = next_order++;
+    stack.push_back(root);
+    on_stack[root] = true;
+    while (!calls.empty()) {
+      auto& [v, k] = calls.back();
+      if (k < reads[v].size()) {
+        const std::uint32_t w = reads[v][k++];
+        if (order[w] == kUnseen) {
+          order[w] = low[w] = next_order++;
+          stack.push_back(w);
+          on_stack[w] = true;
+          calls.push_back({w, 0});
+        } else if (on_stack[w]) {
+          low[v] = std::min(low[v], order[w]);
+        }
+        continue;
+      }
+      const std::uint32_t done = v;
+      calls.pop_back();
+      if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
+      if (low[done] != order[done]) continue;
+      std::vector<std::uint32_t>& group = groups.emplace_back();
+      std::uint32_t w;
+      do {
+        w = stack.back();
+        stack.pop_back();
+        on_stack[w] = false;
+        group.push_back(w);
+      } while (w != done);
+    }
+  }
+  return groups;
+}
 
 const Analysis& analysis() {
   // Built once, after every rule file's registrations (they run at load time,
@@ -65,20 +128,65 @@ const Analysis& analysis() {
     const auto& all = registry();
     a->sets.resize(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) a->index.emplace(all[i]->fn(), i);
-    // Sets only grow, and are bounded: the loop ends.
-    // The choices record their alternatives in the first round (every round sees the same).
-    for (bool changed = true, first_round = true; changed; first_round = false) {
-      changed = false;
-      for (std::size_t i = 0; i < all.size(); ++i) {
-        a->set_records_choices(first_round && all[i]->gated());
-        FirstSet next = all[i]->compute()(*a);
-        next.unite(a->sets[i]);
-        if (!(next == a->sets[i])) {
-          a->sets[i] = next;
-          changed = true;
+    // A least fixpoint: sets only grow, and are bounded. Every rule is analysed once in turn
+    // (its choices recording their alternatives), which tells whose sets each one reads; then
+    // the groups of rules that read one another, those read first, each until it holds still
+    // (a rule again only when a set it read grew). Every analysis notes its reads: should one
+    // read a set first met after the first round, its readers are analysed again at the end.
+    // Rules to analyse again: of the group at hand, and (after the groups) of settled groups.
+    std::vector<std::uint32_t> again, work;
+    std::vector<bool> queued(all.size(), false), settled(all.size(), false);
+    std::vector<std::uint32_t> group_of(all.size(), Analysis::kNone);
+    std::uint32_t current = Analysis::kNone;  // the group at hand (none in the first round)
+    const auto analyse = [&](std::uint32_t i) {
+      a->reading = i;
+      FirstSet next = all[i]->compute()(*a);
+      next.unite(a->sets[i]);
+      if (next == a->sets[i]) return;
+      a->sets[i] = next;
+      for (const std::uint32_t r : a->readers[i]) {
+        if (queued[r]) continue;
+        if (settled[r]) {
+          queued[r] = true;
+          work.push_back(r);
+        } else if (current != Analysis::kNone && group_of[r] == current) {
+          queued[r] = true;
+          again.push_back(r);
         }
       }
+    };
+    a->readers.resize(all.size());
+    for (std::uint32_t i = 0; i < all.size(); ++i) {
+      a->set_records_choices(all[i]->gated());
+      analyse(i);
     }
+    a->set_records_choices(false);
+    const std::vector<std::vector<std::uint32_t>> groups = read_first_groups(a->readers);
+    for (std::uint32_t g = 0; g < groups.size(); ++g)
+      for (const std::uint32_t i : groups[g]) group_of[i] = g;
+    for (std::uint32_t g = 0; g < groups.size(); ++g) {
+      current = g;
+      // Every rule of the group once, then those whose reads grew, first come first.
+      for (const std::uint32_t i : groups[g]) {
+        queued[i] = true;
+        again.push_back(i);
+      }
+      for (std::size_t k = 0; k < again.size(); ++k) {
+        queued[again[k]] = false;
+        analyse(again[k]);
+      }
+      again.clear();
+      for (const std::uint32_t i : groups[g]) settled[i] = true;
+    }
+    current = Analysis::kNone;
+    while (!work.empty()) {
+      const std::uint32_t i = work.back();
+      work.pop_back();
+      queued[i] = false;
+      analyse(i);
+    }
+    a->reading = Analysis::kNone;
+    a->readers = {};
     a->gates.resize(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
       const FirstSet& f = a->sets[i];

@@ -124,6 +124,27 @@ TEST(FirstSets, GrammarRules) {
   EXPECT_FALSE(has(*expression, K::SColon));
 }
 
+// The analysis ends at a fixpoint: analysed once more against the final sets, no rule's set
+// grows (the analysis goes over each rule again only where a set it read grew).
+TEST(FirstSets, TheGrammarsSetsAreAFixpoint) {
+  struct Final final : first::FirstCx {
+    FirstSet unknown = FirstSet::unknown();
+    const FirstSet& of(const void* fn) const override {
+      const FirstSet* f = first::set_of(fn);
+      return f ? *f : unknown;
+    }
+  } cx;
+  ASSERT_GT(first::registered_count(), 500u);
+  for (std::size_t i = 0; i < first::registered_count(); ++i) {
+    const first::Registration& r = first::registration(i);
+    const FirstSet* now = first::set_of(r.fn());
+    ASSERT_NE(now, nullptr) << r.name();
+    FirstSet again = r.compute()(cx);
+    again.unite(*now);
+    EXPECT_TRUE(again == *now) << r.name() << " grows when analysed again";
+  }
+}
+
 // A choice is found by its address and its type's tag: a choice that opens with another shares
 // its address. Any choice the table does not hold tries every alternative.
 TEST(FirstSets, ChoiceTableFindsEachChoiceByAddressAndTag) {

@@ -49,9 +49,10 @@ struct Analysis final : FirstCx {
   FirstSet unknown = FirstSet::unknown();
   ChoiceTable choices;
 
-  // Which rules read each rule's set, and the rule being analysed (its reads are noted).
-  mutable std::vector<std::vector<std::uint32_t>> readers;
+  // In the first round: the rule being analysed, and each (rule, rule whose set it read), in
+  // the order of the readers.
   std::uint32_t reading = kNone;
+  mutable std::vector<std::pair<std::uint32_t, std::uint32_t>> reads;
   static constexpr std::uint32_t kNone = 0xffffffffu;
 
   void set_records_choices(bool on) noexcept { records_choices_ = on; }
@@ -60,28 +61,47 @@ struct Analysis final : FirstCx {
     auto it = index.find(fn);
     if (it == index.end()) return unknown;
     if (reading != kNone) {
-      std::vector<std::uint32_t>& r = readers[it->second];
-      if (r.empty() || r.back() != reading) r.push_back(reading);
+      const std::pair<std::uint32_t, std::uint32_t> read{reading, static_cast<std::uint32_t>(it->second)};
+      if (reads.empty() || reads.back() != read) reads.push_back(read);
     }
     return sets[it->second];
   }
 };
 
-// The strongly connected groups of the graph in which each rule reads the rules it names (Tarjan's
-// algorithm, without recursion): a group comes after every group it reads, and its rules come in
-// the order they leave the algorithm's stack, those read first as far as the cycles allow (a
-// group then holds still in fewer passes). `readers[j]` lists the rules that read rule j.
-std::vector<std::vector<std::uint32_t>> read_first_groups(const std::vector<std::vector<std::uint32_t>>& readers) {
-  const std::uint32_t n = static_cast<std::uint32_t>(readers.size());
-  std::vector<std::vector<std::uint32_t>> reads(n);
-  for (std::uint32_t j = 0; j < n; ++j)
-    for (const std::uint32_t r : readers[j])
-      if (reads[r].empty() || reads[r].back() != j) reads[r].push_back(j);
+// Lists by rule, flat: rule i's items are items[starts[i]] up to items[starts[i + 1]].
+struct ByRule {
+  std::vector<std::uint32_t> starts, items;
+  std::span<const std::uint32_t> of(std::uint32_t i) const noexcept {
+    return {items.data() + starts[i], items.data() + starts[i + 1]};
+  }
+};
+
+// The pairs (key, value) listed by key, for keys below n.
+template <class Key, class Value>
+ByRule by_rule(std::uint32_t n, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& pairs, Key key,
+               Value value) {
+  ByRule b;
+  b.starts.assign(n + 1, 0);
+  for (const auto& p : pairs) ++b.starts[key(p) + 1];
+  for (std::uint32_t i = 0; i < n; ++i) b.starts[i + 1] += b.starts[i];
+  b.items.resize(pairs.size());
+  std::vector<std::uint32_t> at(b.starts.begin(), b.starts.end() - 1);
+  for (const auto& p : pairs) b.items[at[key(p)]++] = value(p);
+  return b;
+}
+
+// The strongly connected groups of the graph in which each rule reads the rules `reads` lists
+// for it (Tarjan's algorithm, without recursion), as a list by group: a group comes after every
+// group it reads, and its rules come in the order they leave the algorithm's stack, those read
+// first as far as the cycles allow (a group then holds still in fewer passes).
+ByRule read_first_groups(const ByRule& reads) {
+  const std::uint32_t n = static_cast<std::uint32_t>(reads.starts.size() - 1);
   constexpr std::uint32_t kUnseen = 0xffffffffu;
   std::vector<std::uint32_t> order(n, kUnseen), low(n, 0), stack;
   std::vector<bool> on_stack(n, false);
   std::vector<std::pair<std::uint32_t, std::uint32_t>> calls;  // (rule, next of its reads)
-  std::vector<std::vector<std::uint32_t>> groups;
+  ByRule groups;
+  groups.starts.push_back(0);
   std::uint32_t next_order = 0;
   for (std::uint32_t root = 0; root < n; ++root) {
     if (order[root] != kUnseen) continue;
@@ -91,8 +111,9 @@ std::vector<std::vector<std::uint32_t>> read_first_groups(const std::vector<std:
     on_stack[root] = true;
     while (!calls.empty()) {
       auto& [v, k] = calls.back();
-      if (k < reads[v].size()) {
-        const std::uint32_t w = reads[v][k++];
+      const std::span<const std::uint32_t> its = reads.of(v);
+      if (k < its.size()) {
+        const std::uint32_t w = its[k++];
         if (order[w] == kUnseen) {
           order[w] = low[w] = next_order++;
           stack.push_back(w);
@@ -107,14 +128,14 @@ std::vector<std::vector<std::uint32_t>> read_first_groups(const std::vector<std:
       calls.pop_back();
       if (!calls.empty()) low[calls.back().first] = std::min(low[calls.back().first], low[done]);
       if (low[done] != order[done]) continue;
-      std::vector<std::uint32_t>& group = groups.emplace_back();
       std::uint32_t w;
       do {
         w = stack.back();
         stack.pop_back();
         on_stack[w] = false;
-        group.push_back(w);
+        groups.items.push_back(w);
       } while (w != done);
+      groups.starts.push_back(static_cast<std::uint32_t>(groups.items.size()));
     }
   }
   return groups;
@@ -128,65 +149,56 @@ const Analysis& analysis() {
     const auto& all = registry();
     a->sets.resize(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) a->index.emplace(all[i]->fn(), i);
-    // A least fixpoint: sets only grow, and are bounded. Every rule is analysed once in turn
-    // (its choices recording their alternatives), which tells whose sets each one reads; then
-    // the groups of rules that read one another, those read first, each until it holds still
-    // (a rule again only when a set it read grew). Every analysis notes its reads: should one
-    // read a set first met after the first round, its readers are analysed again at the end.
-    // Rules to analyse again: of the group at hand, and (after the groups) of settled groups.
-    std::vector<std::uint32_t> again, work;
-    std::vector<bool> queued(all.size(), false), settled(all.size(), false);
-    std::vector<std::uint32_t> group_of(all.size(), Analysis::kNone);
-    std::uint32_t current = Analysis::kNone;  // the group at hand (none in the first round)
+    // A least fixpoint: sets only grow, and are bounded. A first round analyses every rule in
+    // turn (its choices recording their alternatives) and notes whose sets each one reads (the
+    // same every time: a body's reads do not depend on what it reads; a test checks that the
+    // result is a fixpoint). Then the groups of rules that read one another, those read first,
+    // each until it holds still: every rule once more, then a rule again only when a set it
+    // read grew.
+    const std::uint32_t n = static_cast<std::uint32_t>(all.size());
+    std::vector<std::uint32_t> again;
+    std::vector<bool> queued(n, false);
+    std::vector<std::uint32_t> group_of(n, 0);
+    std::uint32_t current = 0;
+    ByRule readers;
     const auto analyse = [&](std::uint32_t i) {
-      a->reading = i;
       FirstSet next = all[i]->compute()(*a);
       next.unite(a->sets[i]);
       if (next == a->sets[i]) return;
       a->sets[i] = next;
-      for (const std::uint32_t r : a->readers[i]) {
-        if (queued[r]) continue;
-        if (settled[r]) {
-          queued[r] = true;
-          work.push_back(r);
-        } else if (current != Analysis::kNone && group_of[r] == current) {
+      for (const std::uint32_t r : readers.of(i))
+        if (group_of[r] == current && !queued[r]) {
           queued[r] = true;
           again.push_back(r);
         }
-      }
     };
-    a->readers.resize(all.size());
-    for (std::uint32_t i = 0; i < all.size(); ++i) {
+    for (std::uint32_t i = 0; i < n; ++i) {
       a->set_records_choices(all[i]->gated());
-      analyse(i);
+      a->reading = i;
+      a->sets[i] = all[i]->compute()(*a);
     }
     a->set_records_choices(false);
-    const std::vector<std::vector<std::uint32_t>> groups = read_first_groups(a->readers);
-    for (std::uint32_t g = 0; g < groups.size(); ++g)
-      for (const std::uint32_t i : groups[g]) group_of[i] = g;
-    for (std::uint32_t g = 0; g < groups.size(); ++g) {
+    a->reading = Analysis::kNone;
+    const auto reader = [](const auto& p) { return p.first; };
+    const auto read = [](const auto& p) { return p.second; };
+    readers = by_rule(n, a->reads, read, reader);
+    const ByRule groups = read_first_groups(by_rule(n, a->reads, reader, read));
+    a->reads = {};
+    const std::uint32_t group_count = static_cast<std::uint32_t>(groups.starts.size() - 1);
+    for (std::uint32_t g = 0; g < group_count; ++g)
+      for (const std::uint32_t i : groups.of(g)) group_of[i] = g;
+    for (std::uint32_t g = 0; g < group_count; ++g) {
       current = g;
-      // Every rule of the group once, then those whose reads grew, first come first.
-      for (const std::uint32_t i : groups[g]) {
+      for (const std::uint32_t i : groups.of(g)) {
         queued[i] = true;
         again.push_back(i);
       }
-      for (std::size_t k = 0; k < again.size(); ++k) {
+      for (std::size_t k = 0; k < again.size(); ++k) {  // first come, first analysed
         queued[again[k]] = false;
         analyse(again[k]);
       }
       again.clear();
-      for (const std::uint32_t i : groups[g]) settled[i] = true;
     }
-    current = Analysis::kNone;
-    while (!work.empty()) {
-      const std::uint32_t i = work.back();
-      work.pop_back();
-      queued[i] = false;
-      analyse(i);
-    }
-    a->reading = Analysis::kNone;
-    a->readers = {};
     a->gates.resize(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
       const FirstSet& f = a->sets[i];

@@ -1,7 +1,9 @@
 // Node kinds, the node arena, Node and NodeIter, node building with grouped span merging, deep trees.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <stdexcept>
 
 #include "tarv_parser/parser/token_list.hpp"
@@ -261,6 +263,28 @@ TEST(Pages, BlocksOfLargeListsAreKeptWithinTheBound) {
   // Small lists come from the heap and are never kept.
   { Bytes small(tarv_syntax::kReusedFrom - 1, 3); }
   EXPECT_EQ(kept(), full);
+}
+
+// Threads that make and drop large lists at once never share a block: each finds what it wrote.
+TEST(Pages, KeptBlocksAreHandedToOneListAtATime) {
+  using Bytes = std::vector<std::uint8_t, tarv_syntax::LargeAllocator<std::uint8_t>>;
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t, &wrong] {
+      for (int round = 0; round < 40; ++round) {
+        const std::size_t size = (std::size_t{300} << 10) + static_cast<std::size_t>((t * 7 + round * 13) % 23) * (std::size_t{256} << 10);
+        const auto mark = static_cast<std::uint8_t>(t * 40 + round + 1);
+        Bytes a(size, mark);
+        Bytes b(size / 2 + 1, static_cast<std::uint8_t>(~mark));
+        for (std::size_t i = 0; i < a.size(); i += 997) wrong += a[i] != mark;
+        for (std::size_t i = 0; i < b.size(); i += 997) wrong += b[i] != static_cast<std::uint8_t>(~mark);
+        wrong += a.back() != mark;
+      }
+    });
+  for (std::thread& th : threads) th.join();
+  EXPECT_EQ(wrong.load(), 0);
+  EXPECT_LE(tarv_syntax::kept_block_bytes(), tarv_syntax::kReusedAtMost);
 }
 
 // Deep chains built between floors and rewinds keep their shape through compaction.

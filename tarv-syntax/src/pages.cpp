@@ -106,8 +106,9 @@ struct Kept {
   }
 };
 Kept& kept() {
-  static Kept k;
-  return k;
+  // Never destroyed: a list may still be freed while the process's static objects go.
+  static Kept* const k = new Kept;
+  return *k;
 }
 #endif
 

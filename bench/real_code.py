@@ -5,9 +5,10 @@ same process (when pyslang is installed; it is optional, and only a benchmark's 
 Real code: every file of shared/corpus/cvw (a RISC-V design; with the include folders its README
 gives), the sv-tests files, UVM's uvm_pkg.sv (with UVM's sources on the include path), and cvw's
 modules repeated to larger texts. Each text is timed best of --repeat, tarv and pyslang taken in
-turn; only texts both accept count. Printed: MB/s by file-size class and over the whole of cvw,
-for the sv-tests files and UVM, and at each --sizes MB; then the peak memory above the source
-(each parse in a fresh process), in bytes per source byte.
+turn; only texts both accept count. Printed: what a fresh process pays to import the module and
+parse a file of about 2 KB; MB/s by file-size class and over the whole of cvw, for the sv-tests
+files and UVM, and at each --sizes MB; then the peak memory above the source (each parse in a
+fresh process), in bytes per source byte.
 
     python3 bench/real_code.py [--build build-release] [--repeat 3] [--sizes 1,4,16] [--no-memory]
 """
@@ -120,6 +121,39 @@ print(status("VmHWM") - before, status("RssFile") - code)
 """
 
 
+FIRST = """
+import sys, time
+sys.path.insert(0, sys.argv[1])
+src = open(sys.argv[3], encoding="utf-8").read()
+t0 = time.perf_counter()
+if sys.argv[2] == "tarv":
+    import tarv_python
+    t1 = time.perf_counter()
+    tarv_python.parse(src, "t.sv", [], [])
+else:
+    import pyslang
+    t1 = time.perf_counter()
+    pyslang.syntax.SyntaxTree.fromText(src)
+t2 = time.perf_counter()
+print(t1 - t0, t2 - t1)
+"""
+
+
+def first_parse(build, pyslang, repeat):
+    """What a process that parses one small file pays: the import, then the first parse (for
+    tarv, with the first-set analysis), best of `repeat` fresh processes."""
+    path = sorted((CVW / "src").rglob("*.sv"), key=lambda p: abs(p.stat().st_size - 2000))[0]
+    out = []
+    for who in ["tarv"] + (["pyslang"] if pyslang else []):
+        imp = first = float("inf")
+        for _ in range(repeat):
+            a, b = map(float, subprocess.run([sys.executable, "-c", FIRST, str(build / "tarv-python"), who, str(path)],
+                                             check=True, capture_output=True, text=True).stdout.split())
+            imp, first = min(imp, a), min(first, b)
+        out.append(f"{who} import {imp * 1e3:.1f} ms, first parse {first * 1e3:.1f} ms")
+    print(f"a fresh process, {path.name} ({path.stat().st_size} bytes): " + "; ".join(out))
+
+
 def memory(tv, build, pyslang, sizes):
     # The peak counts the library's code pages that a first parse maps in (shared and backed by
     # the file, a fixed cost that weighs on small texts): shown apart, in MB.
@@ -153,6 +187,7 @@ def main():
     pyslang = load_pyslang()
     print(f"module: {tv.__file__}; pyslang: {'yes' if pyslang else 'not installed'}")
     sizes = [float(s) for s in args.sizes.split(",") if s]
+    first_parse(build, pyslang, args.repeat)
     real_files(tv, pyslang, args.repeat, args.sv_tests)
     long_texts(tv, pyslang, sizes, args.repeat)
     if not args.no_memory:

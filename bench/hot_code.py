@@ -6,10 +6,10 @@ code pages instead of touching pages spread over all of it.
 Runs the module of --build under valgrind's callgrind while it parses every file of
 shared/corpus/cvw that parses (with the include folders its README gives) and a few of its
 modules as one text, and keeps every function of the module that ran, busiest first, but those
-of the first-set analysis (laid out apart by pattern). Profile the build `pip install .` makes (Release): the names of functions
-the optimiser splits or clones depend on it. Run it again after changes that rename or add many
-functions; names that no longer exist are ignored by the linker, and the native test
-hot_code_layout fails once too few of the listed ones are found.
+of the first-set analysis (laid out apart by pattern). Profile the build `pip install .` makes
+(Release): the names of functions the optimiser splits or clones depend on it. Run it again
+after changes that rename or add many functions; names that no longer exist are ignored by the
+linker, and the native test hot_code_layout fails once too few of the listed ones are found.
 
     python3 bench/hot_code.py [--build build-release] [--out tables/hot_code.txt]
 """

@@ -27,6 +27,8 @@
 namespace tarv_syntax {
 
 namespace {
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
 #if defined(__linux__)
 // Gives `advice` for the whole pages inside [from, to), where they come to more than `least`
 // bytes.
@@ -39,8 +41,6 @@ void advise_pages(std::uintptr_t from, std::uintptr_t to, int advice, std::uintp
 #endif
 
 #if !defined(TARV_HEAP_BLOCKS)
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
 // Blocks of a huge page or more are whole huge pages, mapped on a huge page's boundary, so that
 // all of one can be backed by them; smaller ones whole 64 KiB.
 std::size_t block_size(std::size_t bytes) noexcept {
@@ -169,7 +169,6 @@ void advise_huge_pages(void* p, std::size_t bytes) noexcept {
 void expect_to_fill(const void* p, std::size_t bytes, std::size_t filled) noexcept {
 #if defined(__linux__) && defined(MADV_NOHUGEPAGE)
   if (bytes < kHugePagesFrom || filled >= bytes) return;  // not advised, or all of it expected
-  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
   const auto base = reinterpret_cast<std::uintptr_t>(p);
   advise_pages(std::max(base, (base + filled) / kHugePage * kHugePage), base + bytes, MADV_NOHUGEPAGE);
 #else

@@ -3,8 +3,9 @@
 #
 #   bash scripts/test.sh          the quick run: the module built once with the native tests in
 #                                 build/ (incremental when run again), the GoogleTest suite through
-#                                 CTest, the Python suite through pytest (development mode, warnings
-#                                 as errors), and the sv-tests verdicts when the corpus is there;
+#                                 CTest, the Python suite through pytest against that build
+#                                 (development mode, warnings as errors), and the sv-tests verdicts
+#                                 when the corpus is there;
 #   bash scripts/test.sh --full   the same, then two more legs (what CI runs):
 #                                 2. AddressSanitizer and UndefinedBehaviorSanitizer over both
 #                                    suites, in build-san/, failing on any report;
@@ -12,7 +13,9 @@
 #                                    (scripts/test-i386.sh), for sizes, offsets and the records on
 #                                    32 bits.
 #
-# PYTHON picks the interpreter (and so where the module is installed; default python3),
+# No leg installs the module: each tests the one it built, in its own build directory, so a module
+# installed with `pip install .` is left as it was. PYTHON picks the interpreter (default python3;
+# the build and test tools are installed into it from PyPI when missing),
 # TARV_JOBS the parallelism (default: all cores the process may use), TARV_SKIP_SANITIZERS=1
 # leaves leg 2 out of a full run and TARV_SKIP_I386=1 leg 3.
 #
@@ -45,6 +48,24 @@ fi
 "$py" -m pip install -q --disable-pip-version-check \
   "scikit-build-core>=0.10" "re2c>=4.0" "cmake>=3.20" ninja pytest hypothesis
 
+# The tools pip installed (re2c, cmake, ninja) sit beside the interpreter, which need not be on
+# PATH (a virtual environment that is not activated).
+py_exe=$(command -v "$py")
+PATH="$("$py" -c 'import sysconfig; print(sysconfig.get_path("scripts"))'):$PATH"
+export PATH
+
+# Runs the interpreter with the module of build directory $1 first on the import path, after
+# checking that this is the module it imports.
+run_pytest() {
+  local mod="$PWD/$1/tarv-python"
+  shift
+  PYTHONPATH="$mod${PYTHONPATH:+:$PYTHONPATH}" "$py" -c '
+import pathlib, sys, tarv_python
+if pathlib.Path(tarv_python.__file__).resolve().parent != pathlib.Path(sys.argv[1]).resolve():
+    sys.exit(f"tests would import {tarv_python.__file__}, not the module built in {sys.argv[1]}")' "$mod"
+  PYTHONPATH="$mod${PYTHONPATH:+:$PYTHONPATH}" "$py" "$@"
+}
+
 # The sv-tests corpus, when it lies beside the checkout (or TARV_SVTESTS names it), is parsed
 # whole by every leg and compared with the known misses.
 if [ -z "${TARV_SVTESTS:-}" ] && [ -d ../shared/corpus/sv-tests ]; then
@@ -56,12 +77,15 @@ leg() { printf '\n==== %s\n' "$1"; leg_start=$SECONDS; }
 leg_done() { printf '==== %s: %d s\n' "$1" $((SECONDS - leg_start)); }
 
 leg "leg 1: build, native tests, Python tests"
+# Built and tested in the build tree, never installed: a module the user installed with
+# `pip install .` stays the one they installed.
 build_dir=build
-"$py" -m pip install -q --disable-pip-version-check --no-build-isolation . \
-  -Cbuild-dir="$build_dir" -Ccmake.define.TARV_BUILD_TESTS=ON -Ccmake.build-type=RelWithDebInfo \
-  -Ccmake.define.TARV_PGO=OFF "-Ccmake.define.CMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTARV_BUILD_TESTS=ON -DTARV_PGO=OFF \
+  -DPython_EXECUTABLE="$py_exe" >/dev/null
+cmake --build "$build_dir" -j "$jobs"
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
-"$py" -X dev -m pytest -q
+run_pytest "$build_dir" -X dev -m pytest -q
 leg_done "leg 1"
 
 if [ "$full" = 1 ] && [ "${TARV_SKIP_SANITIZERS:-0}" != 1 ]; then
@@ -69,7 +93,7 @@ if [ "$full" = 1 ] && [ "${TARV_SKIP_SANITIZERS:-0}" != 1 ]; then
   san_dir=build-san
   cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DTARV_BUILD_TESTS=ON \
-    -DTARV_SANITIZE=address,undefined -DPython_EXECUTABLE="$(command -v "$py")" >/dev/null
+    -DTARV_SANITIZE=address,undefined -DPython_EXECUTABLE="$py_exe" >/dev/null
   cmake --build "$san_dir" -j "$jobs"
   # In a subshell: the sanitizer settings stay out of leg 3.
   (
@@ -85,7 +109,7 @@ if [ "$full" = 1 ] && [ "${TARV_SKIP_SANITIZERS:-0}" != 1 ]; then
     asan_rt=$(${CXX:-c++} -print-file-name=libasan.so)
     cxx_rt=$(${CXX:-c++} -print-file-name=libstdc++.so)
     LD_PRELOAD="$asan_rt $cxx_rt" PYTHONMALLOC=malloc ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
-      PYTHONPATH="$PWD/$san_dir/tarv-python" "$py" -X dev -m pytest -q -p no:cacheprovider
+      run_pytest "$san_dir" -X dev -m pytest -q -p no:cacheprovider
   )
   leg_done "leg 2"
 fi

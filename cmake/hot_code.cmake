@@ -3,10 +3,10 @@
 # generated linker script gathers the functions a parse of real code runs (tables/hot_code.txt,
 # made by bench/hot_code.py) into one output section and the first-set analysis into another.
 # A parse then maps in about a megabyte of the library's code instead of pages spread over all
-# of it. Sanitizer builds are laid out as the compiler emits them.
+# of it. Sanitizer and fuzz builds are laid out as the compiler emits them.
 option(TARV_HOT_CODE_LAYOUT "Lay out the code a parse of real code runs together (tables/hot_code.txt)" ON)
 set(TARV_HOT_CODE_LD "")
-if(TARV_HOT_CODE_LAYOUT AND NOT TARV_SANITIZE AND NOT TARV_PGO_GENERATE
+if(TARV_HOT_CODE_LAYOUT AND NOT TARV_SANITIZE AND NOT TARV_BUILD_FUZZERS AND NOT TARV_PGO_GENERATE
    AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   set(probe "${CMAKE_BINARY_DIR}/hot_code_probe.ld")
   file(WRITE "${probe}" "SECTIONS\n{\n  .text.tarv_probe : { *(.text.tarv_probe) }\n}\nINSERT AFTER .text;\n")

@@ -24,13 +24,19 @@ void write(const fs::path& p, const std::string& body) { std::ofstream(p, std::i
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string tmpl = (fs::temp_directory_path() / "tarv_pp_fuzz_XXXXXX").string();
-  g_include_dir = ::mkdtemp(tmpl.data());
+  if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+  g_include_dir = tmpl;
   write(g_include_dir / "a.svh", "`define A(x, y=1) x+y\n`define S `\"s `A`\"\nwire a;\n");
   write(g_include_dir / "b.svh", "`include \"a.svh\"\n`ifdef A b `else nb `endif\n");
   write(g_include_dir / "self.svh", "s `include \"self.svh\"\n");
   write(g_include_dir / "end.svh", "`endif `else `end_keywords\n");
   write(g_include_dir / "bad.svh", std::string("\xff\xfe"));
   fs::create_directories(g_include_dir / "dir");
+  // Removed at a normal end (-max_total_time, -runs); libFuzzer's exit after a crash skips this.
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(g_include_dir, ec);
+  });
   return 0;
 }
 

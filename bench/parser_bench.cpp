@@ -1,7 +1,8 @@
 // Expression parsing that must stay linear in the input: nesting 20, 40 and
 // 80 deep (parentheses, calls, concatenations, constant expressions) and a
 // long chain of one operator. Compare the times for N and 2N.
-// Run: tarv_parser_bench [--benchmark_filter=...].
+// Run: tarv_parser_bench [--benchmark_filter=...]; without Google Benchmark,
+// `bench/parser_callgrind.py TARV_DUMP expressions` counts instructions for the same inputs.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -5,7 +5,8 @@
 // sequences, so without the memo these would be exponential. Compare the
 // times for N and 2N.
 // Run: tarv_a2_10_assertion_declarations_bench [--benchmark_filter=...]; without Google
-// Benchmark, bench/assertion_callgrind.py counts instructions for the same inputs.
+// Benchmark, `bench/parser_callgrind.py TARV_DUMP assertions` counts instructions for the same
+// inputs.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -4,7 +4,8 @@
 // `else if` arms whose blocks fail. Compare the times for N and 2N.
 // BM_StatementFile parses about 1 MB of generated always blocks with case
 // statements and reports the throughput.
-// Run: tarv_a6_4_statements_bench [--benchmark_filter=...].
+// Run: tarv_a6_4_statements_bench [--benchmark_filter=...]; without Google Benchmark,
+// `bench/parser_callgrind.py TARV_DUMP statements` counts instructions for the nests.
 #include <benchmark/benchmark.h>
 
 #include <string>

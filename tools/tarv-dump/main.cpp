@@ -23,9 +23,11 @@
 
 #include "tarv_parser/lexer/lexer.hpp"
 #include "tarv_parser/parser/driver.hpp"
+#include "tarv_parser/parser/first_sets.hpp"
 #include "tarv_parser/parser/rules.hpp"
 #include "tarv_parser/preprocessor/preprocessor.hpp"
 #include "tarv_parser/report/error_reports.hpp"
+#include "tarv_parser/stack_limit.hpp"
 #include "tarv_syntax/iter.hpp"
 
 namespace {
@@ -221,6 +223,22 @@ int print_outcome(const parser::ParseOutcome& out, const std::vector<SpannedToke
   return kInternal;
 }
 
+// The --rule parse alone, never inlined, so that an instruction count can name it: callgrind's
+// --toggle-collect=*measured_rule_parse* counts the parse and nothing of reading, lexing or
+// printing (bench/parser_callgrind.py). What a process does once, at its first parse, is done
+// before it (the first-set analysis, the calling thread's stack bounds): a count of one parse
+// would otherwise be mostly that.
+[[gnu::noinline]] parser::ParseOutcome measured_rule_parse(std::span<const SpannedToken> tokens,
+                                                          const tarv_parser::driver::Options& options,
+                                                          parser::RuleFn rule) {
+  return tarv_parser::driver::parse_tokens(tokens, options, rule);
+}
+
+void do_once_per_process_work() {
+  (void)parser::first::analysed_choices();
+  (void)tarv_parser::current_thread_stack_limit();
+}
+
 int run(const Options& o) {
   parser::RuleFn rule = nullptr;
   if (!o.rule_name.empty()) {
@@ -259,7 +277,8 @@ int run(const Options& o) {
         continue;
       tokens.push_back(t);
     }
-    const parser::ParseOutcome out = tarv_parser::driver::parse_tokens(tokens, o.parse, rule);
+    do_once_per_process_work();
+    const parser::ParseOutcome out = measured_rule_parse(tokens, o.parse, rule);
     if (!passes_agree(out, tokens, rule, o)) return kInternal;
     return print_outcome(out, tokens, o);
   }

@@ -26,16 +26,6 @@ def run_driver(build, target, args):
                           capture_output=True, text=True).stdout.split()
 
 
-def pad_with(parts, total, size, unit):
-    """Appends numbered copies of `unit` (a %d template) until `size` bytes are reached."""
-    i = 0
-    while total < size:
-        parts.append(unit % i)
-        total += len(parts[-1])
-        i += 1
-    return "".join(parts)
-
-
 def native_times(build, target, src_path, repeat):
     """(count, seconds, seconds) printed by a driver that times the native work."""
     out = run_driver(build, target, [src_path, repeat])

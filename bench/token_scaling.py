@@ -2,15 +2,23 @@
 """How the Python-side cost of tokens scales with the input: nanoseconds and bytes per token for
 `lex`, for `preprocess` with reading the result's tokens, and for reading every token's `token`
 and `span`, at several input sizes (default 0.1, 1 and 10 MB of sv-tests and UVM source,
-repeated as needed). A flat line across the sizes is what is wanted.
+repeated as needed). A flat line across the sizes is what is wanted. With --build, each call's
+time is also split: `native`, the native lexing or preprocessing; for preprocess `values`, the
+conversion of its output into the values the result keeps; and `rest`, the remainder (lex: the
+token values and their Python objects, made together as tokens come; preprocess: arguments and
+the result object, whose Python tokens are made when `tokens` is read).
 
 Memory is the growth of the process's resident size while the result is held, measured in a
 fresh child process per size and operation; time is the best of --repeat runs.
 
-    python3 bench/token_scaling.py [--module-dir DIR] [--corpus DIR] [--sizes 0.1,1,10] [--repeat N]
+    python3 bench/token_scaling.py [--build DIR | --module-dir DIR] [--corpus DIR]
+        [--sizes 0.1,1,10] [--repeat N]
 
---module-dir puts a directory holding a built tarv_python first on the import path (default:
-whatever `import tarv_python` finds, e.g. the module installed in the current environment).
+--build times the module of that build tree (DIR/tarv-python) and splits the calls' time with
+its native drivers tarv_bench_lex_native and tarv_bench_preprocess_native (CMake targets of
+bench/python/, built on demand). --module-dir puts a directory holding a built tarv_python first
+on the import path, without the split (default: whatever `import tarv_python` finds, e.g. the
+module installed in the current environment).
 """
 import argparse
 import gc
@@ -19,7 +27,10 @@ import os
 import pathlib
 import subprocess
 import sys
+import tempfile
 import time
+
+from native_driver import native_times
 
 ROOT = pathlib.Path(__file__).resolve().parents[1]
 DEFAULT_CORPUS = ROOT.parent / "shared" / "corpus"
@@ -83,7 +94,9 @@ def read_all(tokens):
 
 
 def child(args):
-    if args.module_dir:
+    if args.build:
+        sys.path.insert(0, str(pathlib.Path(args.build) / "tarv-python"))
+    elif args.module_dir:
         sys.path.insert(0, args.module_dir)
     import tarv_python
     size = int(float(args.size) * 1e6)
@@ -106,12 +119,37 @@ def child(args):
         out["ns_call"] = best(lambda: tarv_python.preprocess(src, FILE, [], []), args.repeat) / n * 1e9
         out["ns_tokens"] = best(lambda: held.tokens, args.repeat) / n * 1e9
     out["ns_read"] = best(lambda: read_all(tokens), args.repeat) / n * 1e9
+    if args.build:
+        out.update(native_split(args, src, n))
     print(json.dumps(out))
+
+
+def native_split(args, src, n):
+    """ns per token of the native work inside the call: lexing or preprocessing, and for
+    preprocess the values the result keeps (lex makes its values with their Python objects)."""
+    target = "tarv_bench_lex_native" if args.op == "lex" else "tarv_bench_preprocess_native"
+    with tempfile.NamedTemporaryFile("w", suffix=".sv", delete=False, encoding="utf-8") as f:
+        f.write(src)
+    try:
+        got = native_times(pathlib.Path(args.build), target, f.name, args.repeat)
+    finally:
+        os.unlink(f.name)
+    if got is None:
+        sys.exit(f"{target}: {args.build} cannot build it")
+    count, native_s, values_s = got
+    if count != n:
+        print(f"warning: {target} counted {count} tokens, Python {n}", file=sys.stderr)
+    out = {"ns_native": native_s / n * 1e9}
+    if args.op == "preprocess":
+        out["ns_values"] = values_s / n * 1e9
+    return out
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    ap.add_argument("--module-dir")
+    where = ap.add_mutually_exclusive_group()
+    where.add_argument("--build")
+    where.add_argument("--module-dir")
     ap.add_argument("--corpus", default=str(DEFAULT_CORPUS))
     ap.add_argument("--sizes", default="0.1,1,10", help="input sizes in MB")
     ap.add_argument("--repeat", type=int, default=5)
@@ -120,18 +158,28 @@ def main():
     args = ap.parse_args()
     if args.op:
         return child(args)
-    print(f"{'op':<11}{'MB':>6}{'tokens':>10}{'ns/token call':>15}{'ns/token .tokens':>18}"
-          f"{'ns/token read':>15}{'bytes/token':>13}")
+    split = args.build is not None
+    print(f"{'op':<11}{'MB':>6}{'tokens':>10}{'MB/s':>7}{'ns/token call':>15}"
+          + (f"{'native':>8}{'values':>8}{'rest':>6}" if split else "")
+          + f"{'ns/token .tokens':>18}{'ns/token read':>15}{'bytes/token':>13}")
     for op in ("lex", "preprocess"):
         for size in args.sizes.split(","):
             cmd = [sys.executable, __file__, "--op", op, "--size", size, "--corpus", args.corpus,
                    "--repeat", str(args.repeat)]
-            if args.module_dir:
+            if args.build:
+                cmd += ["--build", args.build]
+            elif args.module_dir:
                 cmd += ["--module-dir", args.module_dir]
-            r = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
+            r = json.loads(subprocess.run(cmd, check=True, stdout=subprocess.PIPE, text=True).stdout)
             tokens_col = f"{r['ns_tokens']:.0f}" if "ns_tokens" in r else "-"
-            print(f"{op:<11}{r['bytes'] / 1e6:>6.1f}{r['tokens']:>10}{r['ns_call']:>15.0f}"
-                  f"{tokens_col:>18}{r['ns_read']:>15.0f}{r['bytes_per_token']:>13.0f}")
+            mb_s = r["bytes"] / (r["ns_call"] * r["tokens"]) * 1e3
+            line = f"{op:<11}{r['bytes'] / 1e6:>6.1f}{r['tokens']:>10}{mb_s:>7.1f}{r['ns_call']:>15.0f}"
+            if split:
+                values = r.get("ns_values")
+                rest = max(r["ns_call"] - r["ns_native"] - (values or 0.0), 0.0)
+                values_col = "-" if values is None else f"{values:.0f}"
+                line += f"{r['ns_native']:>8.0f}{values_col:>8}{rest:>6.0f}"
+            print(line + f"{tokens_col:>18}{r['ns_read']:>15.0f}{r['bytes_per_token']:>13.0f}", flush=True)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
-// Native part of bench/lex_python.py: times lexing alone, then lexing with the compact values
-// that lex() puts in its Python objects (one shared context: source buffer and file name). Prints: token count, best lexing seconds, best lexing-with-values seconds.
+// Native part of lex() for bench/token_scaling.py: times lexing alone, then lexing with the
+// compact values that lex() puts in its Python objects (one shared context: source buffer and
+// file name). Prints: token count, best lexing seconds, best lexing-with-values seconds.
 //   tarv_bench_lex_native FILE REPEAT
 #include <algorithm>
 #include <chrono>

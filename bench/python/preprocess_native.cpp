@@ -1,6 +1,7 @@
-// Native part of bench/preprocess_python.py: times the preprocessor alone, then the conversion
-// of its output into the values that preprocess() keeps (spanned_token_values: texts in one
-// shared buffer, one context per place). Prints: output token count, best preprocessing seconds, best conversion seconds.
+// Native part of preprocess() for bench/token_scaling.py: times the preprocessor alone, then the
+// conversion of its output into the values that preprocess() keeps (spanned_token_values: texts
+// in one shared buffer, one context per place). Prints: output token count, best preprocessing
+// seconds, best conversion seconds.
 //   tarv_bench_preprocess_native FILE REPEAT
 #include <algorithm>
 #include <chrono>

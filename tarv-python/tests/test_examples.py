@@ -1,0 +1,49 @@
+"""The example script the README starts with runs as the README says."""
+import subprocess
+import sys
+
+import pytest
+
+from conftest import REPO
+
+EXAMPLES = REPO / "examples"
+OUTLINE = [
+    "examples/design/counter.sv:4: package counter_pkg",
+    "examples/design/counter.sv:7:   class Stats",
+    "examples/design/counter.sv:15: interface count_if",
+    "examples/design/counter.sv:21: module counter",
+    "examples/design/counter.sv:33: module top",
+]
+
+
+def outline(*args):
+    return subprocess.run([sys.executable, str(EXAMPLES / "outline.py"), *args], cwd=REPO,
+                          capture_output=True, text=True, timeout=60)
+
+
+@pytest.mark.parametrize("args, status, out, err", [
+    (["examples/design/counter.sv", "-I", "examples/design/include"], 0, OUTLINE, []),
+    # The file's own folder is searched too, after the -I folders.
+    (["examples/design/include/../counter.sv", "-Iexamples/design/include"], 0,
+     [line.replace("design/", "design/include/../", 1) for line in OUTLINE], []),
+    (["examples/design/broken.sv", "-I", "examples/design/include"], 1, [],
+     ["Error[P1]: found ;, expected", "examples/design/broken.sv:6:14", "Didn't expect ;"]),
+    # Without the include folder the macros are undefined: one report per error.
+    (["examples/design/counter.sv"], 1, [],
+     ["Error when reading bus.svh", "DATA_W has not been previously defined", "CHECK has not been"]),
+    (["examples/design/missing.sv"], 2, [], ["cannot read examples/design/missing.sv"]),
+])
+def test_outline(args, status, out, err):
+    r = outline(*args)
+    assert r.returncode == status, r.stderr
+    assert r.stdout.splitlines() == out
+    for text in err:
+        assert text in r.stderr
+
+
+def test_outline_defines(tmp_path):
+    path = tmp_path / "m.sv"
+    path.write_text("`ifdef WIDE module wide #(W = `W); endmodule `else module narrow; endmodule `endif\n")
+    assert outline(str(path)).stdout.endswith(": module narrow\n")
+    assert outline(str(path), "-D", "WIDE", "-DW=8").stdout.endswith(": module wide\n")
+    assert outline(str(path), "-D", "WIDE").returncode == 1  # `W undefined

@@ -1,24 +1,36 @@
 #!/usr/bin/env python3
-"""What a parse that fails costs beside one that succeeds, on the same text: time (best of
---repeat, clean and failing runs taken in turn) and peak memory (each parse in a fresh process).
+"""What a parse that fails costs beside one that succeeds, on the same text, as failing / clean
+ratios: time (best of --repeat, clean and failing runs taken in turn) and peak memory (each parse
+in a fresh process); and how deep a nest may go before the parse raises RecursionError.
 
-Texts:
-  - real files: every file of shared/corpus/cvw that parses (with the include folders its README
-    gives), the sv-tests files that parse on their own, and UVM's uvm_pkg.sv; each also with an
-    error (`assign = ;`) put at its start (after the first `;`), in its middle (after the `;`
-    nearest the middle) and at its end (before its last `endmodule`);
-  - long texts: cvw's modules repeated to about 1, 4 and 8 MB, with one bad module
-    (`module z; assign = ; endmodule`) first, in the middle or last;
-  - nested parentheses: statements `assign x = ((...a...));` 50 deep, the last one broken, at
-    about 0.1, 0.2 and 1 MB; and one nest of `(` 1,000 and 5,000 deep, never closed.
+Groups (--only picks some, comma-separated; all by default):
+  - real: every file of shared/corpus/cvw that parses (with the include folders its README gives),
+    the sv-tests files that parse on their own, and UVM's uvm_pkg.sv; each also with an error
+    (`assign = ;`) put at its start (after the first `;`), in its middle (after the `;` nearest the
+    middle) and at its end (before its last `endmodule`); time only;
+  - long: cvw's modules repeated to about --sizes MB, with one bad module
+    (`module z; assign = ; endmodule`) first, in the middle or last (memory: last only);
+  - statements: `assign x = ((...a...));` 50 deep, the last one broken (`a +)`), at about 0.1,
+    0.2 and 1 MB;
+  - chains: `assign x = a + a + ... + a;` of 1,000, 10,000 and 100,000 operands, failing as
+    `... + a +);`; and `if (a0) x = 0; else if (a1) x = 1; ... else x = 2;` of 100 to 50,000
+    branches, failing as `else x = ;`;
+  - nests: one nest of `(`, `{` or `a[` 100, 1,000 and 5,000 deep, failing with its last closer
+    missing or never closed at all;
+  - limits: by bisection, for each of `(`, `{` and `a[`, the deepest closed nest that parses and
+    the deepest nest never closed that still gives a ParserErr rather than RecursionError; each
+    limit is then tried again in this process, in a thread with a 64 KiB stack and in a fresh
+    process, to show whether it moves.
 
     python3 bench/failing_parse.py [--build build] [--repeat 3] [--sizes 1,4,8] [--no-memory]
+                                   [--only real,long,statements,chains,nests,limits]
 """
 import argparse
 import os
 import pathlib
 import subprocess
 import sys
+import threading
 import time
 
 from native_driver import DEFAULT_CORPUS, ROOT
@@ -26,8 +38,11 @@ from native_driver import DEFAULT_CORPUS, ROOT
 CVW = ROOT.parent / "shared" / "corpus" / "cvw"
 UVM = ROOT.parent / "shared" / "corpus" / "uvm" / "src"
 BAD = "assign = ;\n"
-# Deep enough to cost, shallow enough for the parse stack.
-NEST_DEPTHS = (1000, 5000)
+GROUPS = ("real", "long", "statements", "chains", "nests", "limits")
+# 100 deep a parse stays on the caller's stack; from a few hundred levels (fewer when it fails) it
+# moves to a stack of its own, a step of a few ms that hides part of the ratio at 1,000. All three
+# are shallow enough for that stack.
+NEST_DEPTHS = (100, 1000, 5000)
 
 
 def cvw_include_dirs():
@@ -70,6 +85,26 @@ def best(fn, repeat):
     return t
 
 
+def in_turn(fns, repeat):
+    """The best time of each of fns, run one after another `repeat` times, so that a slow spell of
+    the shared machine falls on all of them alike."""
+    ts = [float("inf")] * len(fns)
+    for _ in range(repeat):
+        for i, fn in enumerate(fns):
+            t0 = time.perf_counter()
+            fn()
+            ts[i] = min(ts[i], time.perf_counter() - t0)
+    return ts
+
+
+def outcome(tv, text, incs=()):
+    """Ok, ParserErr, PreprocessorErr or RecursionError."""
+    try:
+        return type(tv.parse(text, "t.sv", list(incs), [])).__name__
+    except RecursionError:
+        return "RecursionError"
+
+
 def time_group(tv, label, jobs, repeat):
     """jobs: (name, clean text, {where: failing text}, include dirs). Prints the sums."""
     wheres = ["start", "middle", "end"]
@@ -79,14 +114,12 @@ def time_group(tv, label, jobs, repeat):
     nbytes = 0
     for name, text, failing, incs in jobs:
         parse = lambda t: tv.parse(t, name, incs, [])  # noqa: E731
-        c = best(lambda: parse(text), repeat)
         nbytes += len(text)
-        for w in wheres:
-            if w not in failing:
-                continue
-            if not isinstance(parse(failing[w]), tv.ParserResult.ParserErr):
-                continue  # put inside a comment, say
-            f = best(lambda: parse(failing[w]), repeat)
+        # An error put inside a comment, say, leaves the text clean: such a place is left out.
+        ws = [w for w in wheres if w in failing and isinstance(parse(failing[w]), tv.ParserResult.ParserErr)]
+        ts = in_turn([lambda: parse(text)] + [lambda w=w: parse(failing[w]) for w in ws], repeat)
+        c = ts[0]
+        for w, f in zip(ws, ts[1:]):
             clean[w] += c
             fail[w] += f
             if f / c > worst[w][0]:
@@ -96,6 +129,9 @@ def time_group(tv, label, jobs, repeat):
         if clean[w]:
             print(f"  error at {w:6s}: clean {clean[w] * 1e3:8.1f} ms, failing {fail[w] * 1e3:8.1f} ms, "
                   f"{fail[w] / clean[w]:5.2f}x (worst file {worst[w][0]:.2f}x: {worst[w][1]})")
+    ratios = [fail[w] / clean[w] for w in wheres if clean[w]]
+    if len(ratios) > 1:
+        print(f"  worst of the places: {max(ratios):.2f}x")
 
 
 def real_files(tv, repeat, limit_sv_tests):
@@ -144,8 +180,9 @@ def long_text(tv, size):
     return out
 
 
-def long_texts(tv, sizes, repeat):
+def long_texts(tv, build, sizes, repeat, mem):
     bad = "module z; assign = ; endmodule\n"
+    peaks = []
     for mb in sizes:
         units = long_text(tv, int(mb * 1e6))
         text = "".join(units)
@@ -153,9 +190,15 @@ def long_texts(tv, sizes, repeat):
         failing = {"start": bad + text, "middle": "".join(units[:half]) + bad + "".join(units[half:]),
                    "end": text + bad}
         time_group(tv, f"cvw modules repeated to {len(text) / 1e6:.1f} MB", [("long.sv", text, failing, [])], repeat)
+        if mem:
+            peaks.append((len(text), peak(build, text), peak(build, failing["end"])))
+    if peaks:
+        print("  peak memory above the source, MiB (clean / failing), error at the end:")
+        for n, c, f in peaks:
+            print(f"    {n / 1e6:.1f} MB: {c[1]:7.1f} / {f[1]:7.1f}, {f[1] / c[1]:.2f}x ({c[0]} / {f[0]})")
 
 
-def nests(size):
+def statements(size):
     stmt = "  assign x = " + "(" * 50 + "a" + ")" * 50 + ";\n"
     n = max(1, size // len(stmt))
     clean = "module m;\n" + stmt * n + "endmodule\n"
@@ -163,20 +206,144 @@ def nests(size):
     return clean, broken
 
 
-def one_nest(depth):
-    closed = "module m; assign x = " + "(" * depth + "a" + ")" * depth + "; endmodule\n"
-    unclosed = "module m; assign x = " + "(" * depth + "a; endmodule\n"
-    return closed, unclosed
-
-
-def nested(tv, repeat):
+def statement_nests(tv, build, repeat, mem):
     for kb in (100, 200, 1000):
-        clean, broken = nests(kb * 1000)
+        clean, broken = statements(kb * 1000)
         time_group(tv, f"50-deep statements, {kb} KB, the last one broken",
                    [("nest.sv", clean, {"end": broken}, [])], repeat)
-    for depth in NEST_DEPTHS:
-        closed, unclosed = one_nest(depth)
-        time_group(tv, f"one nest {depth} deep, never closed", [("nest.sv", closed, {"end": unclosed}, [])], repeat)
+        if mem:
+            c, f = peak(build, clean), peak(build, broken)
+            print(f"  peak memory above the source: {c[1]:.1f} / {f[1]:.1f} MiB, {f[1] / c[1]:.2f}x ({f[0]})")
+
+
+def chain(n, failing):
+    return "module m;\n  assign x = " + " + ".join(["a"] * n) + (" +);" if failing else ";") + "\nendmodule\n"
+
+
+def else_if(n, failing):
+    """`n` branches: one `if`, n - 2 `else if` and one `else`, that last one broken when failing."""
+    middle = "".join(f"\n    else if (a{i}) x = {i};" for i in range(1, n - 1))
+    last = "else x = ;" if failing else "else x = 2;"
+    return f"module m;\n  always_comb\n    if (a0) x = 0;{middle}\n    {last}\nendmodule\n"
+
+
+# opener: (opener, innermost operand, closer)
+NESTERS = {"(": ("(", "a", ")"), "{": ("{", "a", "}"), "a[": ("a[", "i", "]")}
+
+
+def nest(opener, depth, closers):
+    """One nest `depth` deep in an assign, with only `closers` of its closers written."""
+    o, inner, c = NESTERS[opener]
+    return "module m; assign x = " + o * depth + inner + c * closers + "; endmodule\n"
+
+
+def open_nest(opener, never_closed):
+    def make(depth, failing):
+        return nest(opener, depth, depth if not failing else 0 if never_closed else depth - 1)
+    return make
+
+
+# (group, what, sizes, text(size, failing)): the failing text is the clean one broken once.
+CASES = [
+    ("chains", "`a + ... + a` operands, ending `+ a +)`", (1000, 10000, 100000), chain),
+    ("chains", "if / else-if / else branches, the last broken", (100, 1000, 10000, 50000), else_if),
+] + [
+    ("nests", f"`{o}` deep, {'never closed' if never else 'last closer missing'}", NEST_DEPTHS, open_nest(o, never))
+    for o in NESTERS for never in (False, True)
+]
+
+
+def cases(tv, build, group, repeat, mem):
+    print(f"{group}: failing / clean; time best of {repeat} in turn"
+          + ("; peak memory above the source, each in a fresh process" if mem else ""))
+    for g, what, sizes, make in CASES:
+        if g != group:
+            continue
+        tr, mr = [], []
+        for n in sizes:
+            clean, failing = make(n, False), make(n, True)
+            rc, rf = outcome(tv, clean), outcome(tv, failing)
+            tc, tf = in_turn([lambda: outcome(tv, clean), lambda: outcome(tv, failing)], repeat)
+            tr.append(tf / tc)
+            line = f"  {what}, {n:>7,}: {tc * 1e3:8.2f} / {tf * 1e3:8.2f} ms, {tf / tc:5.2f}x"
+            if mem:
+                (_, mc), (_, mf) = peak(build, clean), peak(build, failing)
+                mr.append(mf / mc)
+                line += f"; {mc:6.1f} / {mf:6.1f} MiB, {mf / mc:5.2f}x"
+            line += f" ({rc} / {rf})"
+            if (rc, rf) != ("Ok", "ParserErr"):
+                line += "  <- not Ok / ParserErr"
+            print(line)
+        print(f"    time {min(tr):.2f} to {max(tr):.2f}x" + (f", memory {min(mr):.2f} to {max(mr):.2f}x" if mr else ""))
+
+
+def no_recursion_error(tv, opener, depth, closed):
+    return outcome(tv, nest(opener, depth, depth if closed else 0)) != "RecursionError"
+
+
+def deepest(tv, opener, closed):
+    """The largest depth with no RecursionError, taking the depths that raise to be all those past
+    some threshold; and how many parses finding it took."""
+    lo, hi, probes = 0, 1000, 0
+    while hi < 1 << 22:
+        probes += 1
+        if not no_recursion_error(tv, opener, hi, closed):
+            break
+        lo, hi = hi, hi * 2
+    while hi - lo > 1:
+        mid = (lo + hi) // 2
+        probes += 1
+        if no_recursion_error(tv, opener, mid, closed):
+            lo = mid
+        else:
+            hi = mid
+    return lo, probes
+
+
+PROBE = """
+import sys
+sys.path[:0] = [sys.argv[1], sys.argv[2]]
+import tarv_python
+from failing_parse import nest, outcome
+for arg in sys.argv[3:]:
+    opener, depth, closers = arg.split(",")
+    print(int(outcome(tarv_python, nest(opener, int(depth), int(closers))) != "RecursionError"))
+"""
+
+
+def limits(tv, build):
+    """A limit holds where its depth parses and one more raises; the same two parses then tried
+    again here, on a thread whose own stack is small, and in a fresh process."""
+    print("limits: the deepest nest with no RecursionError (one deeper raises), by bisection")
+    found = []
+    for opener in NESTERS:
+        t0 = time.perf_counter()
+        (c, pc), (u, pu) = deepest(tv, opener, True), deepest(tv, opener, False)
+        kinds = (outcome(tv, nest(opener, c, c)), outcome(tv, nest(opener, u, 0)))
+        print(f"  `{opener}` closed {c:>7,} ({kinds[0]}), never closed {u:>7,} ({kinds[1]}); "
+              f"closed / never closed {c / u:.2f}x; {pc + pu} parses, {time.perf_counter() - t0:.1f} s")
+        found += [(opener, c, True), (opener, u, False)]
+    # Each limit gives two parses, at it (True: parses) and one past it (False: raises).
+    tries = [(o, d + k, closed) for o, d, closed in found for k in (0, 1)]
+    want = [k == 0 for _ in found for k in (0, 1)]
+    here = [no_recursion_error(tv, *t) for t in tries]
+    small = []
+    threading.stack_size(64 << 10)
+    try:
+        th = threading.Thread(target=lambda: small.extend(no_recursion_error(tv, *t) for t in tries))
+        th.start()
+        th.join()
+    finally:
+        threading.stack_size(0)
+    args = [f"{o},{d},{d if closed else 0}" for o, d, closed in tries]
+    out = subprocess.run([sys.executable, "-c", PROBE, str(build / "tarv-python"), str(ROOT / "bench")] + args,
+                         check=True, capture_output=True, text=True).stdout.split()
+    fresh = [s == "1" for s in out]
+    for label, got in (("again in this process", here), ("in a thread with a 64 KiB stack", small),
+                       ("in a fresh process", fresh)):
+        moved = [f"`{o}` {'closed' if closed else 'never closed'} at {d:,}"
+                 for (o, d, closed), g, w in zip(tries, got, want) if g != w]
+        print(f"  {label}: " + ("the same" if not moved else "moved: " + ", ".join(moved)))
 
 
 PEAK = """
@@ -187,6 +354,11 @@ def hwm():
     with open("/proc/self/status") as f:
         return next(int(l.split()[1]) for l in f if l.startswith("VmHWM:"))
 src = open(sys.argv[2], encoding="utf-8").read()
+try:
+    with open("/proc/self/clear_refs", "w") as f:
+        f.write("5")  # the high-water mark starts again from the resident size
+except OSError:
+    pass
 before = hwm()
 try:
     r = type(tarv_python.parse(src, "t.sv", [], [])).__name__
@@ -197,6 +369,7 @@ print(r, hwm() - before)
 
 
 def peak(build, text):
+    """The parse's outcome and its peak memory above the source, MiB, in a fresh process."""
     path = pathlib.Path("/tmp") / f"failing_parse_{os.getpid()}.sv"
     path.write_text(text, encoding="utf-8")
     try:
@@ -207,25 +380,6 @@ def peak(build, text):
     return out[0], int(out[1]) / 1024
 
 
-def memory(tv, build, sizes):
-    print("peak memory above the source, MiB (clean / failing):")
-    for mb in sizes:
-        units = long_text(tv, int(mb * 1e6))
-        text = "".join(units)
-        bad = "module z; assign = ; endmodule\n"
-        c = peak(build, text)
-        f = peak(build, text + bad)
-        print(f"  cvw modules, {len(text) / 1e6:.1f} MB, error at the end: {c[1]:7.1f} / {f[1]:7.1f} ({f[0]})")
-    for kb in (100, 200, 1000):
-        clean, broken = nests(kb * 1000)
-        c, f = peak(build, clean), peak(build, broken)
-        print(f"  50-deep statements, {kb} KB: {c[1]:7.1f} / {f[1]:7.1f} ({f[0]})")
-    for depth in NEST_DEPTHS:
-        closed, unclosed = one_nest(depth)
-        c, f = peak(build, closed), peak(build, unclosed)
-        print(f"  one nest {depth} deep: {c[1]:7.1f} ({c[0]}) / {f[1]:7.1f} ({f[0]})")
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--build", default=str(ROOT / "build"))
@@ -233,17 +387,30 @@ def main():
     ap.add_argument("--sizes", default="1,4,8", help="long texts, in MB")
     ap.add_argument("--sv-tests", type=int, default=100000, help="at most this many sv-tests files")
     ap.add_argument("--no-memory", action="store_true")
+    ap.add_argument("--only", default=",".join(GROUPS), help="groups to run, comma-separated: " + ", ".join(GROUPS))
     args = ap.parse_args()
-    build = pathlib.Path(args.build)
+    only = [g for g in args.only.split(",") if g]
+    if unknown := [g for g in only if g not in GROUPS]:
+        ap.error(f"unknown group {', '.join(unknown)}; the groups are {', '.join(GROUPS)}")
+    build = pathlib.Path(args.build).resolve()
     sys.path.insert(0, str(build / "tarv-python"))
     import tarv_python as tv
     print(f"module: {tv.__file__}")
+    mem = not args.no_memory
     sizes = [float(s) for s in args.sizes.split(",") if s]
-    real_files(tv, args.repeat, args.sv_tests)
-    long_texts(tv, sizes, args.repeat)
-    nested(tv, args.repeat)
-    if not args.no_memory:
-        memory(tv, build, sizes)
+    for group in GROUPS:
+        if group not in only:
+            continue
+        if group == "real":
+            real_files(tv, args.repeat, args.sv_tests)
+        elif group == "long":
+            long_texts(tv, build, sizes, args.repeat, mem)
+        elif group == "statements":
+            statement_nests(tv, build, args.repeat, mem)
+        elif group == "limits":
+            limits(tv, build)
+        else:
+            cases(tv, build, group, args.repeat, mem)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """Times tarv_python.parse from a Python str to ParserResult.Ok on the sv-tests corpus (each file
 that parses on its own) and on a generated design of about 10 MB, split into the native work
-(preprocessing and parsing) and the snapshot of the tree; side by side with pyslang's
-SyntaxTree.fromText on the same texts when pyslang is installed (it is optional: the comparison
-is skipped without it). Then full walks with iter(root), bytes per snapshot node and the peak RSS
-of parsing the design.
+(preprocessing and parsing), the snapshot of the tree and the rest (arguments and result objects).
+Then full walks with iter(root) and bytes per snapshot node. The comparison with pyslang, and
+memory, are bench/real_code.py's.
 
 The native parts are timed by the driver tarv_bench_parse_native, a CMake target of the build
 tree (default build/), built on demand.
@@ -15,7 +14,6 @@ import argparse
 import gc
 import os
 import pathlib
-import subprocess
 import sys
 import tempfile
 import time
@@ -66,21 +64,14 @@ def corpus_files(corpus, tarv_python):
     return out
 
 
-def compare(label, texts, paths, build, repeat, tarv_python, pyslang):
+def compare(label, texts, paths, build, repeat, tarv_python):
     nbytes = sum(len(t.encode()) for t in texts)
     gc.disable()
     ours = sum(best_time(lambda t=t, p=p: tarv_python.parse(t, str(p), [], []), repeat)
                for t, p in zip(texts, paths))
-    theirs = (sum(best_time(lambda t=t: pyslang.SyntaxTree.fromText(t), repeat) for t in texts)
-              if pyslang else None)
     gc.enable()
     print(f"{label}: {len(texts)} texts, {nbytes / 1e6:.2f} MB")
     print(f"  parse (str to ParserResult.Ok): {ours * 1e3:9.1f} ms  {nbytes / ours / 1e6:7.1f} MB/s")
-    if theirs is not None:
-        print(f"  pyslang SyntaxTree.fromText:    {theirs * 1e3:9.1f} ms  "
-              f"{nbytes / theirs / 1e6:7.1f} MB/s   (parse is {theirs / ours:.2f}x as fast)")
-    else:
-        print("  pyslang: not installed, comparison skipped")
     native = run_driver(build, "tarv_bench_parse_native", [repeat, *paths])
     if native is None:
         print("  native split: unavailable (the build tree cannot build its native driver)")
@@ -135,35 +126,6 @@ def walks(build, repeat, tarv_python):
                   f"{int(snap_bytes) / nodes:.1f} bytes per node")
 
 
-PEAK = """
-import sys
-sys.path.insert(0, sys.argv[1])
-import tarv_python
-
-
-def hwm():  # the peak resident size of this process, in KiB (reset by exec, unlike ru_maxrss)
-    with open("/proc/self/status") as f:
-        return next(int(l.split()[1]) for l in f if l.startswith("VmHWM:"))
-
-
-src = open(sys.argv[2], encoding="utf-8").read()
-before = hwm()
-r = tarv_python.parse(src, "design.sv", [], [])
-print(type(r).__name__, before, hwm())
-"""
-
-
-def peak_rss(build, path):
-    out = subprocess.run([sys.executable, "-c", PEAK, str(build / "tarv-python"), str(path)],
-                         check=True, capture_output=True, text=True).stdout.split()
-    kind, before, after = out[0], int(out[1]), int(out[2])
-    size = path.stat().st_size
-    print(f"peak RSS parsing the design ({size / 1e6:.1f} MB, {kind}): {after / 1024:.0f} MiB "
-          f"({before / 1024:.0f} MiB before the call, with the source read; "
-          f"+{(after - before) / 1024:.0f} MiB, {(after - before) * 1024 / size:.1f} bytes per "
-          "source byte)")
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--build", default=str(DEFAULT_BUILD))
@@ -174,22 +136,16 @@ def main():
     build = pathlib.Path(args.build)
     sys.path.insert(0, str(build / "tarv-python"))
     import tarv_python
-    try:
-        import pyslang
-        if not hasattr(pyslang, "SyntaxTree"):  # newer releases keep it in a submodule
-            import pyslang.syntax as pyslang
-    except ImportError:
-        pyslang = None
     print(f"module: {tarv_python.__file__}")
     files = corpus_files(args.corpus, tarv_python)
     if files:
         compare("sv-tests corpus", [t for _, t in files], [f for f, _ in files], build,
-                args.repeat, tarv_python, pyslang)
+                args.repeat, tarv_python)
     with tempfile.TemporaryDirectory() as d:
         path = pathlib.Path(d) / "design.sv"
         path.write_text(design(args.size), encoding="utf-8")
         text = path.read_text(encoding="utf-8")
-        compare("generated design", [text], [path], build, args.repeat, tarv_python, pyslang)
+        compare("generated design", [text], [path], build, args.repeat, tarv_python)
         peak_rss(build, path)
     walks(build, args.repeat, tarv_python)
 

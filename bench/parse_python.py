@@ -146,7 +146,6 @@ def main():
         path.write_text(design(args.size), encoding="utf-8")
         text = path.read_text(encoding="utf-8")
         compare("generated design", [text], [path], build, args.repeat, tarv_python)
-        peak_rss(build, path)
     walks(build, args.repeat, tarv_python)
 
 

@@ -3,6 +3,8 @@
 // i2.svh) and a definition list (one "NAME" or "NAME BODY" per line).
 // Checks: no crash, no sanitizer report, no internal failure, every span of the tree inside
 // its file's text, the same tree from the fast and the exact parse.
+// Inputs are bounded only by -max_len (fuzz/run.sh sets it): a main text over 64 KiB takes the
+// driver's route for long texts, on the parse's own stack from the start.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -108,7 +110,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > (std::size_t{1} << 16)) return -1;  // larger inputs only slow the search
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string_view> parts = split(input);
   write(g_include_dir / "i1.svh", parts[1]);

@@ -1,6 +1,8 @@
 """The example script the README starts with runs as the README says."""
+import re
 import subprocess
 import sys
+import textwrap
 
 import pytest
 
@@ -47,3 +49,23 @@ def test_outline_defines(tmp_path):
     assert outline(str(path)).stdout.endswith(": module narrow\n")
     assert outline(str(path), "-D", "WIDE", "-DW=8").stdout.endswith(": module wide\n")
     assert outline(str(path), "-D", "WIDE").returncode == 1  # `W undefined
+
+
+def readme_examples():
+    """The README's Python blocks, each with the text block right after it (its output), if any."""
+    text = (REPO / "README.md").read_text(encoding="utf-8")
+    blocks = list(re.finditer(r"^( *)```(\w*)\n(.*?)^\1```\n", text, re.M | re.S))
+    out = []
+    for block, after in zip(blocks, blocks[1:] + [None]):
+        if block[2] == "python":
+            shown = after is not None and after[2] == "text" and not text[block.end():after.start()].strip()
+            out.append((textwrap.dedent(block[3]), textwrap.dedent(after[3]) if shown else None))
+    return out
+
+
+@pytest.mark.parametrize("code, shown", readme_examples())
+def test_readme_examples(code, shown):
+    r = subprocess.run([sys.executable, "-c", code], cwd=REPO, capture_output=True, text=True, timeout=60)
+    assert r.returncode == 0, r.stderr
+    if shown is not None:
+        assert r.stdout == shown

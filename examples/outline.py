@@ -12,7 +12,8 @@ diagnostic report of each error to standard error instead and exits with status 
 
 -I adds a folder to search for `include files, in order; the file's own folder is searched after
 them. -D NAME defines NAME as empty, -D NAME=TEXT as TEXT, as `define would. Exit status: 0 parsed,
-1 errors reported, 2 the file could not be read.
+1 errors reported, 2 the file could not be read. When whatever reads the output stops early (piped
+into head), it stops quietly, with the status a tool killed by SIGPIPE has in the shell, 141.
 """
 import argparse
 import os
@@ -108,4 +109,11 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        status = main()
+        sys.stdout.flush()  # a closed pipe shows here when the output fitted in the buffer
+    except BrokenPipeError:
+        # The reader is gone: no traceback, and nothing more for the interpreter to flush at exit.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        status = 128 + 13
+    sys.exit(status)

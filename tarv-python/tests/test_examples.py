@@ -1,4 +1,5 @@
 """The example script the README starts with runs as the README says."""
+import os
 import re
 import subprocess
 import sys
@@ -69,3 +70,17 @@ def test_readme_examples(code, shown):
     assert r.returncode == 0, r.stderr
     if shown is not None:
         assert r.stdout == shown
+
+
+def test_outline_reader_gone():
+    """Piped into a reader that stops early (`| head -2`): no traceback, the SIGPIPE status."""
+    read_end, write_end = os.pipe()
+    os.close(read_end)  # gone before the first write, so every write fails
+    try:
+        r = subprocess.run([sys.executable, str(EXAMPLES / "outline.py"), "examples/design/counter.sv",
+                            "-I", "examples/design/include"], cwd=REPO, stdout=write_end,
+                           stderr=subprocess.PIPE, text=True, timeout=60)
+    finally:
+        os.close(write_end)
+    assert r.returncode == 141
+    assert r.stderr == ""

@@ -35,6 +35,10 @@ def outline(*args):
     (["examples/design/counter.sv"], 1, [],
      ["Error when reading bus.svh", "DATA_W has not been previously defined", "CHECK has not been"]),
     (["examples/design/missing.sv"], 2, [], ["cannot read examples/design/missing.sv"]),
+    # An error inside a macro of a header: the report leaves the header's lines out and says so.
+    (["examples/design/macro_error.sv", "-I", "examples/design/include"], 1, [],
+     ["found ), expected an identifier", "Expanded here",
+      "Unable to fetch source 'examples/design/include/bus.svh'"]),
 ])
 def test_outline(args, status, out, err):
     r = outline(*args)

@@ -12,9 +12,9 @@ Groups (--only picks some, comma-separated; all by default):
     (`module z; assign = ; endmodule`) first, in the middle or last (memory: last only);
   - statements: `assign x = ((...a...));` 50 deep, the last one broken (`a +)`), at about 0.1,
     0.2 and 1 MB;
-  - chains: `assign x = a + a + ... + a;` of 1,000, 10,000 and 100,000 operands, failing as
-    `... + a +);`, the same chain in parentheses, `(a + ... + a)`, and as a call's argument,
-    `f(a + ... + a)`, each failing as `... + a +)`; and `if (a0) x = 0; else if (a1) x = 1; ... else x = 2;` of 100 to 50,000
+  - chains: `assign x = a + a + ... + a;` of 1,000, 10,000 and 100,000 operands, bare, in
+    parentheses `(a + ... + a)` and as a call's argument `f(a + ... + a)`, each failing as
+    `... + a +)`; and `if (a0) x = 0; else if (a1) x = 1; ... else x = 2;` of 100 to 50,000
     branches, failing as `else x = ;`;
   - nests: one nest of `(`, `{` or `a[` 100, 1,000 and 5,000 deep, failing with its last closer
     missing or never closed at all;
@@ -217,19 +217,16 @@ def statement_nests(tv, build, repeat, mem):
             print(f"  peak memory above the source: {c[1]:.1f} / {f[1]:.1f} MiB, {f[1] / c[1]:.2f}x ({f[0]})")
 
 
-# Where an operator chain stands: (before it, after it when clean); failing, its last operand is
-# followed by `+)` in place of what closes it.
-CHAIN_SHAPES = {"bare": ("", ""), "parenthesized": ("(", ")"), "call argument": ("f(", ")")}
-
-
-def chain(shape):
-    """`assign x = a + ... + a;` of `n` operands, bare, in parentheses or as a call's argument."""
-    before, after = CHAIN_SHAPES[shape]
-
+def chain(before, after):
+    """`assign x = {before}a + ... + a{after};` of `n` operands; failing, `+)` stands for `after`."""
     def make(n, failing):
         operands = " + ".join(["a"] * n)
         return f"module m;\n  assign x = {before}{operands}{' +)' if failing else after};\nendmodule\n"
     return make
+
+
+# Where a chain stands: bare, in parentheses, as a call's argument.
+CHAIN_SHAPES = (("", ""), ("(", ")"), ("f(", ")"))
 
 
 def else_if(n, failing):
@@ -257,9 +254,9 @@ def open_nest(opener, never_closed):
 
 # (group, what, sizes, text(size, failing)): the failing text is the clean one broken once.
 CASES = [
-    ("chains", "`a + ... + a` operands, ending `+ a +)`", (1000, 10000, 100000), chain("bare")),
-    ("chains", "`(a + ... + a)` operands, ending `+ a +)`", (1000, 10000, 100000), chain("parenthesized")),
-    ("chains", "`f(a + ... + a)` operands, ending `+ a +)`", (1000, 10000, 100000), chain("call argument")),
+    ("chains", f"`{b}a + ... + a{a}` operands, ending `+ a +)`", (1000, 10000, 100000), chain(b, a))
+    for b, a in CHAIN_SHAPES
+] + [
     ("chains", "if / else-if / else branches, the last broken", (100, 1000, 10000, 50000), else_if),
 ] + [
     ("nests", f"`{o}` deep, {'never closed' if never else 'last closer missing'}", NEST_DEPTHS, open_nest(o, never))
